@@ -1,0 +1,15 @@
+# Every outside library comes from a Debian package installed by scripts/install-deps.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(Fontconfig REQUIRED)
+find_package(FLTK REQUIRED NO_MODULE PATHS /usr/lib/fltk)   # targets fltk, fltk_images, ...
+pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
+pkg_check_modules(PAM REQUIRED IMPORTED_TARGET pam)
+if(VELVA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+include(GoogleTest)

@@ -1,0 +1,33 @@
+# Adds every direct sub-folder of DIR that has a CMakeLists.txt, in name order,
+# so a new module only needs its own CMakeLists.txt.
+function(velva_add_subdirs dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+    return()
+  endif()
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child})
+      velva_add_subdirs(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# velva_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [GUI])
+# One GoogleTest executable registered with CTest; GUI tests need an X display
+# (scripts/test runs everything under xvfb-run when there is none).
+function(velva_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    VELVA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    VELVA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(labels unit)
+  if(T_GUI)
+    set(labels gui)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${labels}")
+endfunction()
