@@ -1,0 +1,25 @@
+// A registered game: its name and entry points. Every entry point takes the one
+// GameState; any may be null and the shell then skips it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "definitions.h"
+
+using GameEntry = void (*)(GameState&);
+
+// Writes the game's part of the headless `state` line: JSON members that follow
+// "highscore", starting with "piles" (for example `"piles":{...},"streak":3`).
+using GameDescribe = std::string (*)(const GameState&);
+
+struct GameModule {
+  int32_t id = 0;            // menu id, set by BuildMenu (100, 101, ...)
+  std::string name;
+  GameEntry Start = nullptr;
+  GameEntry Update = nullptr;
+  GameEntry Draw = nullptr;
+  GameEntry Stop = nullptr;
+  GameEntry Help = nullptr;
+  GameDescribe Describe = nullptr;  // automation only; not part of play
+};
