@@ -13,6 +13,9 @@ using GameEntry = void (*)(GameState&);
 // "highscore", starting with "piles" (for example `"piles":{...},"streak":3`).
 using GameDescribe = std::string (*)(const GameState&);
 
+// The game's current score for the headless `state` line (games without one: null, shown as 0).
+using GameScore = int32_t (*)(const GameState&);
+
 struct GameModule {
   int32_t id = 0;            // menu id, set by BuildMenu (100, 101, ...)
   std::string name;
@@ -22,4 +25,5 @@ struct GameModule {
   GameEntry Stop = nullptr;
   GameEntry Help = nullptr;
   GameDescribe Describe = nullptr;  // automation only; not part of play
+  GameScore Score = nullptr;        // automation only; not part of play
 };
