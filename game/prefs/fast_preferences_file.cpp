@@ -1,0 +1,143 @@
+// The file side of FastPreferences: records back to back, each
+// key length, key with its zero byte, value length, value (lengths 32-bit LE).
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "fast_preferences.h"
+
+std::string TextUpToZero(const char* bytes, size_t size) {
+  const void* zero = size ? std::memchr(bytes, 0, size) : nullptr;
+  return std::string(bytes, zero ? static_cast<const char*>(zero) - bytes : size);
+}
+
+namespace {
+
+// Reads the record fields of one buffer; whatever lies past its end reads as zero.
+class RecordReader {
+ public:
+  RecordReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  bool AtEnd() const { return pos_ >= size_; }
+  size_t Size() const { return size_; }
+
+  // A length field cut off by the end of the buffer counts as 0.
+  uint32_t Length() {
+    if (size_ - pos_ < 4) {
+      pos_ = size_;
+      return 0;
+    }
+    const uint8_t* p = data_ + pos_;
+    pos_ += 4;
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+  }
+
+  // The key text of a field of `length` bytes (up to its first zero byte).
+  std::string Key(uint32_t length) {
+    const size_t present = Take(length);
+    return TextUpToZero(reinterpret_cast<const char*>(data_ + pos_ - present), present);
+  }
+
+  // `length` value bytes; those missing at the end of the buffer are zero.
+  std::vector<uint8_t> Value(uint32_t length) {
+    std::vector<uint8_t> value(length, 0);
+    const size_t present = Take(length);
+    if (present) std::memcpy(value.data(), data_ + pos_ - present, present);
+    return value;
+  }
+
+ private:
+  size_t Take(uint32_t length) {
+    const size_t present = std::min<size_t>(length, size_ - pos_);
+    pos_ += present;
+    return present;
+  }
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+bool ReadWholeFile(std::FILE* file, std::vector<uint8_t>& bytes) {
+  uint8_t chunk[65536];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  return !std::ferror(file);
+}
+
+bool WriteLength(std::FILE* file, size_t length) {
+  const uint8_t bytes[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                            static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+  return std::fwrite(bytes, 1, 4, file) == 4;
+}
+
+bool WriteRecord(std::FILE* file, const PreferenceEntry& entry) {
+  const size_t keyLength = entry.key.size() + 1;
+  const size_t valueLength = entry.value.size();
+  return WriteLength(file, keyLength) &&
+         std::fwrite(entry.key.c_str(), 1, keyLength, file) == keyLength &&
+         WriteLength(file, valueLength) &&
+         (valueLength == 0 || std::fwrite(entry.value.data(), 1, valueLength, file) == valueLength);
+}
+
+}  // namespace
+
+bool FastPreferences::LoadBytes(const uint8_t* data, size_t size) {
+  RecordReader reader(data, size);
+  try {
+    while (!reader.AtEnd()) {
+      const uint32_t keyLength = reader.Length();
+      // A length beyond the whole buffer cannot come from a file this size.
+      if (keyLength == 0 || keyLength > reader.Size()) return false;
+      std::string key = reader.Key(keyLength);
+      const uint32_t valueLength = reader.Length();
+      if (valueLength > reader.Size()) return false;
+      if (!Store(std::move(key), reader.Value(valueLength))) return false;
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool FastPreferences::LoadFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::vector<uint8_t> bytes;
+  bool complete = false;
+  try {
+    complete = ReadWholeFile(file, bytes);
+  } catch (const std::bad_alloc&) {
+    complete = false;
+  }
+  std::fclose(file);
+  // What could be read is still taken in.
+  const bool loaded = LoadBytes(bytes.data(), bytes.size());
+  return complete && loaded;
+}
+
+bool FastPreferences::SaveFile(const std::string& path) const {
+  // The old file is replaced only by a complete new one.
+  const std::string temporary = path + ".tmp";
+  std::remove(temporary.c_str());
+  std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+  if (!file) return false;
+  bool written = true;
+  for (const PreferenceEntry& entry : entries_) {
+    if (!(written = WriteRecord(file, entry))) break;
+  }
+  written = std::fflush(file) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, path, error);
+  if (!written || error) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,142 @@
+// Settings and statistics across runs, the way the shell starts, switches and ends.
+#include "game/prefs/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "prefs_test_files.h"
+
+namespace {
+
+// One run of the program against one preferences file.
+struct ProgramRun {
+  explicit ProgramRun(std::string file) : file(std::move(file)) {
+    LoadSettings(*state, store, this->file);
+    Start("FreeCell");
+  }
+  void Start(const std::string& game) {
+    state->name = game;
+    LoadStatistic(*state, store);
+  }
+  void Switch(const std::string& game) {
+    SaveStatistic(*state, store);
+    Start(game);
+    SaveSettings(*state, store, file);
+  }
+  void Quit() {
+    SaveStatistic(*state, store);
+    SaveSettings(*state, store, file);
+  }
+  std::string file;
+  FastPreferences store;
+  std::unique_ptr<GameState> state = std::make_unique<GameState>();
+};
+
+Bytes FileRecord(const std::string& key, const std::string& value) {
+  return Record(key + '\0', value);
+}
+
+const Bytes LAST_TIME_ZERO = FileRecord("last_time", std::string(4, '\0'));
+const Bytes FREECELL_STATISTIC = FileRecord("statistic:FreeCell", std::string(148, '\0'));
+
+Bytes LastGame(const std::string& name) { return FileRecord("last_game", name + '\0'); }
+
+using Settings = ScratchDir;
+
+TEST_F(Settings, FirstRunWritesThreeRecordsAndTheNextRunReversesThem) {
+  ProgramRun first(Path("velvapyramid.pref"));
+  EXPECT_EQ(first.state->lastGame, "");
+  EXPECT_EQ(first.state->lastTime, 0);
+  first.Quit();
+  const Bytes expected = Concat({LAST_TIME_ZERO, LastGame("FreeCell"), FREECELL_STATISTIC});
+  EXPECT_EQ(ReadBytes(Path("velvapyramid.pref")), expected);
+  EXPECT_EQ(ReadBytes(std::string(VELVA_TEST_DATA_DIR) + "/prefs/first_run.pref"), expected);
+
+  ProgramRun second(Path("velvapyramid.pref"));
+  EXPECT_EQ(second.state->lastGame, "FreeCell");
+  second.Quit();
+  EXPECT_EQ(ReadBytes(Path("velvapyramid.pref")),
+            Concat({FREECELL_STATISTIC, LastGame("FreeCell"), LAST_TIME_ZERO}));
+}
+
+TEST_F(Settings, HighscoreIsStoredLittleEndianAtOffset28AndComesBack) {
+  ProgramRun first(Path("p"));
+  first.Switch("Pyramid 13");
+  // Leaving FreeCell stores its block; Pyramid 13 has none until it is left.
+  EXPECT_EQ(ReadBytes(Path("p")), Concat({LAST_TIME_ZERO, LastGame("Pyramid 13"), FREECELL_STATISTIC}));
+  first.state->statistic[HIGHSCORE] = 130;
+  first.state->statistic[36] = -2;
+  first.Quit();
+
+  FastPreferences check;
+  ASSERT_TRUE(check.LoadFile(Path("p")));
+  ASSERT_EQ(check.GetDataSize("statistic:Pyramid 13"), 148u);
+  const uint8_t* block = check.GetData("statistic:Pyramid 13");
+  EXPECT_EQ(Bytes(block + 28, block + 32), (Bytes{0x82, 0, 0, 0}));
+  EXPECT_EQ(Bytes(block + 144, block + 148), (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+
+  ProgramRun second(Path("p"));
+  EXPECT_EQ(second.state->lastGame, "Pyramid 13");
+  EXPECT_EQ(second.state->statistic[HIGHSCORE], 0);  // FreeCell is played first
+  second.Switch("Pyramid 13");
+  EXPECT_EQ(second.state->statistic[HIGHSCORE], 130);
+  EXPECT_EQ(second.state->statistic[36], -2);
+  second.Switch("Pyramid 13");  // "Neu" keeps it
+  EXPECT_EQ(second.state->statistic[HIGHSCORE], 130);
+}
+
+TEST_F(Settings, LastTimeIsCarriedThroughUnchanged) {
+  WriteBytes(Path("p"), FileRecord("last_time", std::string("\x01\x02\x03\x84", 4)));
+  ProgramRun run(Path("p"));
+  EXPECT_EQ(run.state->lastTime, static_cast<int32_t>(0x84030201u));
+  run.Quit();
+  FastPreferences check;
+  ASSERT_TRUE(check.LoadFile(Path("p")));
+  ASSERT_EQ(check.GetDataSize("last_time"), 4u);
+  EXPECT_EQ(Bytes(check.GetData("last_time"), check.GetData("last_time") + 4),
+            (Bytes{0x01, 0x02, 0x03, 0x84}));
+}
+
+TEST_F(Settings, ShortStoredValuesAreZeroPadded) {
+  WriteBytes(Path("p"), Concat({FileRecord("statistic:FreeCell", std::string("\x05\0\0\0\x06\0", 6)),
+                                FileRecord("last_time", std::string("\x07\x01", 2))}));
+  ProgramRun run(Path("p"));
+  EXPECT_EQ(run.state->lastTime, 0x0107);
+  EXPECT_EQ(run.state->statistic[0], 5);
+  EXPECT_EQ(run.state->statistic[1], 6);
+  for (int i = 2; i < STATISTIC_VALUES; ++i) EXPECT_EQ(run.state->statistic[i], 0) << i;
+}
+
+TEST_F(Settings, MissingOrEmptyFileLeavesTheSettingsAlone) {
+  WriteBytes(Path("empty"), {});
+  for (const char* name : {"missing", "empty"}) {
+    auto state = std::make_unique<GameState>();
+    state->lastGame = "before";
+    state->lastTime = 9;
+    FastPreferences store;
+    LoadSettings(*state, store, Path(name));
+    EXPECT_EQ(state->lastGame, "before") << name;
+    EXPECT_EQ(state->lastTime, 9) << name;
+    EXPECT_EQ(store.Count(), 0u) << name;
+  }
+}
+
+TEST_F(Settings, UnwritableFileIsReportedAndTheStoreKeepsEverything) {
+  ProgramRun run(Path("no-such-folder/p"));
+  run.state->statistic[HIGHSCORE] = 12;
+  run.Quit();
+  EXPECT_FALSE(SaveSettings(*run.state, run.store, Path("no-such-folder/p")));
+  ASSERT_TRUE(SaveSettings(*run.state, run.store, Path("p")));
+  ProgramRun next(Path("p"));
+  next.Switch("FreeCell");
+  EXPECT_EQ(next.state->statistic[HIGHSCORE], 12);
+}
+
+TEST(GamePreferences, IsOneStoreForTheWholeProgram) {
+  EXPECT_EQ(&GamePreferences(), &GamePreferences());
+  EXPECT_EQ(StatisticKey("Fast15"), "statistic:Fast15");
+}
+
+}  // namespace
