@@ -65,6 +65,8 @@ class FastPreferences {
   // (more than any file of this size can hold) ends the load with false; entries
   // stored before stay. No key or value allocated is larger than `size` bytes.
   bool LoadBytes(const uint8_t* data, size_t size);
+  // The file image of the store: every entry's record, front first.
+  std::vector<uint8_t> FileBytes() const;
   // Number of entries.
   size_t Count() const { return entries_.size(); }
 

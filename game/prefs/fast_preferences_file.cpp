@@ -70,19 +70,8 @@ bool ReadWholeFile(std::FILE* file, std::vector<uint8_t>& bytes) {
   return !std::ferror(file);
 }
 
-bool WriteLength(std::FILE* file, size_t length) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                            static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-  return std::fwrite(bytes, 1, 4, file) == 4;
-}
-
-bool WriteRecord(std::FILE* file, const PreferenceEntry& entry) {
-  const size_t keyLength = entry.key.size() + 1;
-  const size_t valueLength = entry.value.size();
-  return WriteLength(file, keyLength) &&
-         std::fwrite(entry.key.c_str(), 1, keyLength, file) == keyLength &&
-         WriteLength(file, valueLength) &&
-         (valueLength == 0 || std::fwrite(entry.value.data(), 1, valueLength, file) == valueLength);
+void AppendLength(std::vector<uint8_t>& out, size_t length) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
 }
 
 }  // namespace
@@ -121,16 +110,30 @@ bool FastPreferences::LoadFile(const std::string& path) {
   return complete && loaded;
 }
 
+std::vector<uint8_t> FastPreferences::FileBytes() const {
+  std::vector<uint8_t> out;
+  for (const PreferenceEntry& entry : entries_) {
+    AppendLength(out, entry.key.size() + 1);
+    out.insert(out.end(), entry.key.c_str(), entry.key.c_str() + entry.key.size() + 1);
+    AppendLength(out, entry.value.size());
+    out.insert(out.end(), entry.value.begin(), entry.value.end());
+  }
+  return out;
+}
+
 bool FastPreferences::SaveFile(const std::string& path) const {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = FileBytes();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   // The old file is replaced only by a complete new one.
   const std::string temporary = path + ".tmp";
   std::remove(temporary.c_str());
   std::FILE* file = std::fopen(temporary.c_str(), "wbx");
   if (!file) return false;
-  bool written = true;
-  for (const PreferenceEntry& entry : entries_) {
-    if (!(written = WriteRecord(file, entry))) break;
-  }
+  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   written = std::fflush(file) == 0 && written;
   written = std::fclose(file) == 0 && written;
   std::error_code error;
