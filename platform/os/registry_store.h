@@ -1,0 +1,56 @@
+// The registry: a store of keys with string values kept in readable
+// REGEDIT4-style text files. Current user: $XDG_CONFIG_HOME/drovanix/registry/
+// user.reg; local machine (classes root is its "Software\Classes"):
+// $DROVANIX_SYSROOT/var/lib/drovanix/registry/machine.reg. Every change locks
+// the file (flock on a sibling ".lock") and replaces it atomically, so two
+// processes changing one store at once lose nothing. Key paths use "\" between
+// components; keys and value names compare without regard to ASCII case.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
+
+// The handle numbers that configuration files use for the roots:
+// 2147483648 classes root, 2147483649 current user, 2147483650 local machine.
+// Takes the low 32 bits, so the negative numbers of the same bit pattern work too.
+std::optional<RegistryRoot> RegistryRootFromNumber(int64_t number);
+uint32_t RegistryRootNumber(RegistryRoot root);
+
+// The file that holds a root's keys (classes root and local machine share one).
+std::string RegistryFilePath(RegistryRoot root);
+
+// Machine-wide roots change only with administrator rights (effective uid 0).
+bool RegistryRootWritable(RegistryRoot root);
+
+// Creates the key and its missing parents. False without the rights, for an
+// empty path, or when the store cannot be read or written.
+bool RegistryCreateKey(RegistryRoot root, const std::string& key);
+
+// How a value write ended; the numbers are those the installer reports.
+enum class RegistryWriteResult { KeyFailed = 0, ValueFailed = 1, Written = 2 };
+
+// Creates the key (with parents) if needed and sets the string value; the
+// empty value name is the key's unnamed value.
+RegistryWriteResult RegistrySetString(RegistryRoot root, const std::string& key,
+                                      const std::string& name, const std::string& value);
+
+// The value; nullopt when the key or the value is missing.
+std::optional<std::string> RegistryGetString(RegistryRoot root, const std::string& key,
+                                             const std::string& name);
+
+bool RegistryKeyExists(RegistryRoot root, const std::string& key);
+
+// True when the value existed and is gone.
+bool RegistryDeleteValue(RegistryRoot root, const std::string& key, const std::string& name);
+
+// Deletes the key with its values; false when it is missing or has sub-keys.
+bool RegistryDeleteKey(RegistryRoot root, const std::string& key);
+
+// Names of the direct sub-keys / of the values (in stored spelling, sorted
+// without regard to case / in creation order). Empty when the key is missing.
+std::vector<std::string> RegistrySubKeys(RegistryRoot root, const std::string& key);
+std::vector<std::string> RegistryValueNames(RegistryRoot root, const std::string& key);

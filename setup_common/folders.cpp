@@ -1,0 +1,107 @@
+#include "setup_common/folders.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/os/registry_store.h"
+#include "platform/os/special_folders.h"
+#include "setup_common/registry_values.h"
+
+namespace {
+
+struct Placeholder {
+  const char* text;
+  int code;
+};
+
+// Replaced in this order.
+constexpr Placeholder kPlaceholders[] = {
+    {"%ProgramFiles%", -6}, {"%Windows%", -3},     {"%System%", -2},  {"%CommonFiles%", 43},
+    {"%AppData%", 26},      {"%StartUp%", 7},      {"%QuickLaunch%", -5},
+    {"%MyDocuments%", 5},   {"%PureBasic%", -7},   {"%Fonts%", 20},
+};
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The folder of the program a registered open/edit command starts. The
+// command is the quoted program path, a space and the quoted document
+// placeholder, so the path is the text between the first and the 7th-last
+// character.
+std::string DevelopmentFolder(const std::string& verb) {
+  std::string command = ReadRegistryString(
+      RegistryRoot::ClassesRoot, "Applications\\PureBasic.exe\\shell\\" + verb + "\\command", "");
+  if (command.size() <= 7) return "";
+  std::string program = command.substr(1, command.size() - 7);
+  size_t last = program.find_last_of("\\/");
+  return last == std::string::npos ? "" : program.substr(0, last + 1);
+}
+
+std::string FolderForCode(int code) {
+  switch (code) {
+    case -8: return DevelopmentFolder("edit");
+    case -7: return DevelopmentFolder("open");
+    case -6: return SystemFolderPath(SystemFolder::ProgramFiles);
+    case -5: {
+      std::string data = SpecialFolder(26);
+      return data.empty() ? "" : data + "Microsoft/Internet Explorer/Quick Launch/";
+    }
+    case -4: return SystemFolderPath(SystemFolder::Temp);
+    case -3: return SystemFolderPath(SystemFolder::Windows);
+    case -2: return SystemFolderPath(SystemFolder::System);
+    case -1: return SystemFolderPath(SystemFolder::Current);
+    case 43: return SystemFolderPath(SystemFolder::CommonFiles);
+    default: return code < 0 ? "" : ShellFolderPath(code);
+  }
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+    text.replace(pos, from.size(), to);
+}
+
+}  // namespace
+
+std::string SpecialFolder(int code) {
+  std::string folder = FolderForCode(code);
+  return folder.empty() ? folder : AddBackslash(folder);
+}
+
+bool IsAbsoluteFolderText(const std::string& text) {
+  if (!text.empty() && text[0] == '/') return true;
+  return text.size() >= 3 && text[1] == ':' && IsSeparator(text[2]);
+}
+
+std::string ResolveFolderText(const std::string& text, bool programFilesFallback) {
+  if (IsAbsoluteFolderText(text)) return text;
+  if (std::count(text.begin(), text.end(), '%') < 2 && programFilesFallback)
+    return SpecialFolder(-6) + text;
+  std::string result = text;
+  for (const Placeholder& placeholder : kPlaceholders)
+    if (result.find(placeholder.text) != std::string::npos)
+      ReplaceAll(result, placeholder.text, SpecialFolder(placeholder.code));
+  return result;
+}
+
+std::string AddBackslash(const std::string& path) {
+  if (!path.empty() && IsSeparator(path.back())) return path;
+  return path + "/";
+}
+
+std::string NativePath(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    char native = c == '\\' ? '/' : c;
+    if (native == '/' && !out.empty() && out.back() == '/') continue;
+    out += native;
+  }
+  return out;
+}
+
+bool EnsureFolder(const std::string& path) {
+  std::filesystem::path folder = NativePath(AddBackslash(path));
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
+}

@@ -1,0 +1,36 @@
+// Folder placeholders (%ProgramFiles%, %AppData%, ...) and the small path
+// helpers of the install actions. Configuration texts separate folders with
+// "\"; NativePath turns them into this system's paths at the file-system
+// boundary. Folders of this machine end in "/".
+#pragma once
+
+#include <string>
+
+// The folder for a code: negative codes are the installer's own (-8/-7 the
+// development environment's folder from the registry, -6 program files,
+// -5 quick launch, -4 temp, -3 configuration ("Windows"), -2 shared libraries
+// ("System"), -1 current folder, 43 common files); the others are shell folder
+// numbers (0 desktop, 2 start-menu programs, 5 documents, 7 startup, 20 fonts,
+// 23 all users' programs, 26 application data, ...). The path ends in a
+// separator; "" when the folder cannot be determined.
+std::string SpecialFolder(int code);
+
+// True for "/..." and for drive-letter paths such as "C:\..." (kept as they
+// are, so that a package written for the other platform is not moved under
+// the program files folder).
+bool IsAbsoluteFolderText(const std::string& text);
+
+// Absolute texts come back unchanged. A text with fewer than two "%" gets the
+// program files folder in front when `programFilesFallback` is set. Otherwise
+// every placeholder (case-sensitive) is replaced by its folder; folders that
+// cannot be determined make their placeholder disappear.
+std::string ResolveFolderText(const std::string& text, bool programFilesFallback);
+
+// The path with a final "/" unless it already ends in "/" or "\"; "" gives "/".
+std::string AddBackslash(const std::string& path);
+
+// "\" becomes "/" and runs of separators collapse to one.
+std::string NativePath(const std::string& text);
+
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool EnsureFolder(const std::string& path);

@@ -1,0 +1,26 @@
+#include "setup_common/registry_values.h"
+
+namespace {
+
+// The installer reads values through a 255-byte buffer that keeps a final zero.
+constexpr size_t kMaxReadBytes = 254;
+
+// Longest prefix of at most `limit` bytes that does not split a UTF-8 character.
+std::string CutUtf8(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+int WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,
+                        const std::string& text) {
+  return static_cast<int>(RegistrySetString(root, key, name, text));
+}
+
+std::string ReadRegistryString(RegistryRoot root, const std::string& key,
+                               const std::string& name) {
+  return CutUtf8(RegistryGetString(root, key, name).value_or(""), kMaxReadBytes);
+}
