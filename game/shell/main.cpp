@@ -1,0 +1,35 @@
+// velvadeck: the card-game window, or with --headless the same shell driven
+// by a script (see docs/automation.md). Other arguments are ignored.
+#include <iostream>
+
+#include "game/crash/crash_guard.h"
+#include "game/shell/fltk_host.h"
+#include "game/shell/headless_driver.h"
+#include "game/shell/shell.h"
+#include "platform/gfx/screen.h"
+
+namespace {
+
+int RunWindowed(const DriverOptions& options) {
+  ProgramStart();
+  FltkHost host;
+  if (!InitShell(host)) return 1;
+  for (int32_t frame = 0; !quitRequested; ++frame) {
+    RunFrame();
+    if (frame + 1 == SCREENSHOT_FRAMES && !options.screenshot.empty() &&
+        !gfx::SaveFrontPng(options.screenshot)) {
+      std::cerr << "velvadeck: cannot write screenshot '" << options.screenshot << "'\n";
+    }
+  }
+  ShutdownShell();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const DriverOptions options = ParseCommandLine(argc, argv);
+  crash::Install(options.headless, argv[0]);
+  if (options.headless || !options.error.empty()) return RunHeadless(options, std::cout, std::cerr);
+  return RunWindowed(options);
+}

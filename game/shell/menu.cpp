@@ -1,0 +1,19 @@
+#include "menu.h"
+
+MenuBar MenuModel(const std::vector<GameModule>& games) {
+  MenuBar bar;
+  bar.push_back({"Spiel", {{"Neu", MENU_NEW}, {"Beenden", MENU_QUIT}}});
+  Menu list{"Spiele", {}};
+  for (size_t i = 0; i < games.size(); ++i) {
+    list.items.push_back({games[i].name, MENU_FIRST_GAME + static_cast<int32_t>(i)});
+  }
+  bar.push_back(list);
+  bar.push_back({"Info", {{"Hilfe", MENU_HELP}, {"\xc3\x9c" "ber", MENU_ABOUT}}});
+  return bar;
+}
+
+bool BuildMenu(GameHost& host, std::vector<GameModule>& games) {
+  if (!host.SetMenuBar(MenuModel(games))) return false;
+  for (size_t i = 0; i < games.size(); ++i) games[i].id = MENU_FIRST_GAME + static_cast<int32_t>(i);
+  return true;
+}

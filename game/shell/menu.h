@@ -1,0 +1,22 @@
+// The window's menu bar: "Spiel" (Neu, Beenden), "Spiele" (one item per
+// registered game) and "Info" (Hilfe, Über), and the ids the frame loop acts on.
+#pragma once
+
+#include <vector>
+
+#include "game/model/game_module.h"
+#include "game/shell/game_host.h"
+
+constexpr int32_t MENU_NEW = 1;
+constexpr int32_t MENU_QUIT = 2;
+constexpr int32_t MENU_ABOUT = 3;
+constexpr int32_t MENU_HELP = 4;
+constexpr int32_t MENU_FIRST_GAME = 100;
+
+// The menu bar for these games, game i with id MENU_FIRST_GAME + i.
+MenuBar MenuModel(const std::vector<GameModule>& games);
+
+// Gives the menu bar to the host and writes each game's id. When the host
+// cannot make a menu bar, nothing more happens and every id stays 0; returns
+// whether the menu exists.
+bool BuildMenu(GameHost& host, std::vector<GameModule>& games);

@@ -1,0 +1,251 @@
+#include "shell.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "game/animation/moving_cards.h"
+#include "game/animation/turning_card.h"
+#include "game/cards/card_maker.h"
+#include "game/cards/gradient.h"
+#include "game/cards/point_sprites.h"
+#include "game/cards/super_sprite3d.h"
+#include "game/crash/crash_guard.h"
+#include "game/gui/gui.h"
+#include "game/model/clock.h"
+#include "game/model/state_json.h"
+#include "game/prefs/settings.h"
+#include "game/shell/date_line.h"
+#include "game/shell/menu.h"
+#include "game/shell/about_page.h"
+#include "platform/gfx/gfx.h"
+
+std::vector<GameModule> gameList;
+GameModule* currentGame = nullptr;
+bool quitRequested = false;
+bool cursorShown = false;
+GameState gameState;
+
+namespace {
+
+GameHost* host = nullptr;
+HostEvent pendingEvent;  // the event taken in this frame, handled after drawing
+
+constexpr gfx::Color TABLE_TOP = gfx::RGB(142, 216, 124);
+constexpr gfx::Color TABLE_BOTTOM = gfx::RGB(50, 115, 34);
+
+bool Fail(const std::string& text) {
+  std::fprintf(stderr, "velvadeck: %s\n", text.c_str());
+  host->ShowMessage("Error", text, MessageIcon::Error);
+  return false;
+}
+
+void SetTitle() { host->SetTitle(TITLE_PREFIX + gameState.name); }
+
+// Pages and games draw text on the surface between the 3D calls.
+void DrawOnScreen() { gfx::StartDrawing(gfx::ScreenOutput()); }
+
+void Call(GameEntry entry) {
+  if (!entry) return;
+  DrawOnScreen();
+  crash::RunGuarded(entry, gameState);
+}
+
+void LoadFonts() {
+  gfx::LoadFont(1, "Times New Roman", 9);
+  gfx::LoadFont(3, "Arial", 10);
+  gfx::LoadFont(2, "Arial Black", 12);
+  gfx::LoadFont(4, "Impact", 24);
+}
+
+void CreateScreenButtons() {
+  InitGui(TABLE_TOP);
+  SetGuiTransparentColour(0, 0, 0);
+  const char* texts[2] = {"OK", "Cancel"};
+  for (int32_t id = 0; id < 2; ++id) {
+    AddButton(id, 15, -35, 110, 25, texts[id], 5, 3, gfx::RGB(1, 1, 1), gfx::RGB(180, 180, 180),
+              gfx::RGB(200, 200, 200), gfx::RGB(160, 160, 160), 4, 22,
+              BEVEL_STEP_GROWS | BEVEL_BLACK_CORNERS, 0);
+  }
+}
+
+bool StartFirstGame() {
+  for (GameModule& game : gameList) {
+    if (game.name != START_GAME) continue;
+    if (!game.Start) break;
+    currentGame = &game;
+    Call(game.Start);
+    LoadStatistic(gameState, GamePreferences());
+    return true;
+  }
+  return Fail("No Start-Game (FreeCell)!");
+}
+
+bool OpenWindowAndSurface() {
+  if (!gfx::InitSprite()) return Fail("No Sprite, Man!");
+  if (!gfx::InitSprite3D()) return Fail("No Sprite3D, Man!");
+  if (!host->InitKeyboard()) return Fail("No Keys, Man!");
+  if (!host->OpenWindow(gfx::SCREEN_WIDTH, gfx::SCREEN_HEIGHT, WINDOW_TITLE)) {
+    return Fail("No Window, Man!");
+  }
+  host->AddStatusBar(500);
+  if (!gfx::OpenScreen()) return Fail("No Screen, Man!");
+  return true;
+}
+
+void ReadInput() {
+  const HostInput input = host->ReadInput();
+  pendingEvent = host->TakeEvent();
+  if (input.pointerInside && input.foreground) {
+    mouse = input.pointer;
+    mouseLeft = input.left ? 1 : 0;
+    mouseRight = input.right ? 1 : 0;
+    if (!cursorShown) {
+      host->ShowPointer();
+      cursorShown = true;
+    }
+  } else {
+    cursorShown = false;
+  }
+  if (input.escape) quitRequested = true;  // acted on after this frame is shown
+}
+
+void DrawDateLine() {
+  const std::string line = FormatDateLine(host->Now());
+  DrawOnScreen();
+  gfx::DrawingMode(gfx::MODE_TRANSPARENT);
+  gfx::DrawingFont(gfx::FontID(2));
+  gfx::DrawText(220, 539, line, gfx::RGB(0, 0, 0));
+  gfx::DrawText(220, 537, line, gfx::RGB(255, 255, 255));
+}
+
+void DrawFrame() {
+  DrawOnScreen();
+  gfx::ClearScreen(gfx::RGB(0, 128, 0));
+  if (gameState.screen == SCREEN_PLAY && currentGame) Call(currentGame->Update);
+  if (gameState.background) gfx::DisplaySprite(gameState.background, 0, 0);
+  gfx::Start3D();
+  if (currentGame) Call(currentGame->Draw);
+  if (gameState.screen == SCREEN_HELP && currentGame) Call(currentGame->Help);
+  if (gameState.screen == SCREEN_ABOUT) {
+    DrawOnScreen();
+    crash::RunGuardedCall([] { AboutPage(gameState); });
+  }
+  crash::RunGuardedCall(UpdatePointSprites);
+  gfx::Stop3D();
+  UpdateButtons(gameState);
+  DrawDateLine();
+  gfx::StopDrawing();
+}
+
+void HandleMenu(int32_t id) {
+  switch (id) {
+    case MENU_NEW:
+      if (currentGame) SwitchGame(*currentGame);
+      return;
+    case MENU_QUIT:
+      quitRequested = true;
+      return;
+    case MENU_ABOUT:
+      gameState.screen = SCREEN_ABOUT;
+      return;
+    case MENU_HELP:
+      gameState.screen = SCREEN_HELP;
+      return;
+  }
+  if (id <= 0) return;  // no menu item has id 0 or less
+  for (GameModule& game : gameList) {
+    if (game.id == id) SwitchGame(game);
+  }
+}
+
+void HandleEvent() {
+  if (pendingEvent.kind == HostEventKind::Close) quitRequested = true;
+  if (pendingEvent.kind == HostEventKind::Menu) HandleMenu(pendingEvent.menuId);
+  pendingEvent = {};
+}
+
+}  // namespace
+
+void RegisterGame(const GameModule& module) { gameList.push_back(module); }
+
+void ProgramStart() {
+  GamePreferences().ClearAll();
+  gameList.clear();
+  currentGame = nullptr;
+  quitRequested = false;
+  cursorShown = false;
+  gameState = GameState{};
+  mouse = {};
+  mouseLeft = mouseRight = 0;
+  ResetGui();
+  ClearMovingCards();
+  ClearTurningCards();
+  ClearPointSprites();
+  RegisterGames();
+}
+
+bool InitShell(GameHost& gameHost) {
+  host = &gameHost;
+  SetClockSource([h = &gameHost] { return h->ClockMs(); });
+  if (!OpenWindowAndSurface()) return false;
+  LoadSettings(gameState, GamePreferences());
+  SuperSprite3DInit();
+  BuildMenu(*host, gameList);
+  LoadFonts();
+  CreateAllCards();
+  CreateScreenButtons();
+  if (!gameState.background) {
+    gameState.background = CreateGradientSprite(gfx::SCREEN_WIDTH, gfx::SCREEN_HEIGHT, TABLE_TOP,
+                                                TABLE_BOTTOM, GRADIENT_TOP_TO_BOTTOM);
+  }
+  if (!StartFirstGame()) return false;
+  SetTitle();
+  return true;
+}
+
+void RunFrame() {
+  ReadInput();
+  DrawFrame();
+  HandleEvent();
+  gfx::FlipScreen();
+  host->Present(gfx::FrontPixels(), gfx::SCREEN_WIDTH, gfx::SCREEN_HEIGHT);
+  std::this_thread::yield();
+}
+
+void RunFrameLoop() {
+  while (!quitRequested) RunFrame();
+}
+
+void SwitchGame(GameModule& game) {
+  if (currentGame) {
+    Call(currentGame->Stop);
+    SaveStatistic(gameState, GamePreferences());
+  }
+  currentGame = &game;
+  ClearMovingCards();
+  ClearPointSprites();
+  Call(game.Start);
+  LoadStatistic(gameState, GamePreferences());
+  SaveSettings(gameState, GamePreferences());
+  SetTitle();
+}
+
+void ShutdownShell() {
+  if (currentGame) Call(currentGame->Stop);
+  SaveStatistic(gameState, GamePreferences());
+  SaveSettings(gameState, GamePreferences());
+}
+
+std::string StateLine() {
+  const int32_t score = currentGame && currentGame->Score ? currentGame->Score(gameState) : 0;
+  std::string line = "{\"game\":" + JsonText(gameState.name) +
+                     ",\"screen\":" + std::to_string(gameState.screen) +
+                     ",\"score\":" + std::to_string(score) +
+                     ",\"highscore\":" + std::to_string(gameState.statistic[HIGHSCORE]);
+  if (currentGame && currentGame->Describe) {
+    line += "," + currentGame->Describe(gameState);
+  } else {
+    line += ",\"piles\":{}";
+  }
+  return line + "}";
+}

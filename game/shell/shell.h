@@ -1,0 +1,51 @@
+// The program's spine: the registry of games, start-up, the frame loop, game
+// changes and the orderly end. Owns the one GameState and the shell globals;
+// talks to the window only through a GameHost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/model/game_module.h"
+#include "game/shell/game_host.h"
+
+inline constexpr const char* WINDOW_TITLE = "Velvadeck";
+inline constexpr const char* TITLE_PREFIX = "Velvadeck 0.15. : ";
+inline constexpr const char* START_GAME = "FreeCell";
+
+extern std::vector<GameModule> gameList;  // registration order = menu order
+extern GameModule* currentGame;           // null only before the first game starts
+extern bool quitRequested;                // ends the frame loop after this frame
+extern bool cursorShown;                  // pointer made visible for this stay in the window
+extern GameState gameState;               // the one record every entry point gets
+
+// Appends a game; before InitShell.
+void RegisterGame(const GameModule& module);
+// Registers the five games in menu order (game_registry.cpp).
+void RegisterGames();
+
+// Program start after the error handler: the preferences store, empty lists,
+// no current game, a fresh GameState, and the games registered. Safe to call
+// again (tests): everything the shell made before is forgotten.
+void ProgramStart();
+
+// The start-up sequence on `host` (kept until the end). On failure the message
+// box ("Error") has been shown, and also written to standard error, and false
+// is returned: the caller ends the program without saving anything.
+bool InitShell(GameHost& host);
+
+// One pass of the frame loop, from reading the input to presenting the frame.
+void RunFrame();
+// Frames until quitRequested.
+void RunFrameLoop();
+
+// Leaves the current game (Stop, its statistics saved), empties flights and
+// labels, starts `game` and loads its statistics, writes the preferences file
+// and sets the title. The page on screen stays.
+void SwitchGame(GameModule& game);
+
+// Stops the current game and saves its statistics and the settings.
+void ShutdownShell();
+
+// {"game":..,"screen":..,"score":..,"highscore":..,"piles":{..}} for automation.
+std::string StateLine();
