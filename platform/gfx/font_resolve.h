@@ -1,0 +1,13 @@
+// Internal to platform/gfx: from a family name to a font file, through fixed
+// fallback lists for the Windows families the game names and fontconfig.
+#pragma once
+
+#include <string>
+
+namespace gfx {
+
+// Path of the file to open for family (bold / italic as asked); "" when fontconfig
+// finds no font at all.
+std::string ResolveFontFile(const std::string& family, bool bold, bool italic);
+
+}  // namespace gfx
