@@ -1,0 +1,106 @@
+// Images: PNG round trip with alpha, broken PNG data, rectangles cut from images.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/gfx/gfx.h"
+
+namespace gfx {
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::filesystem::path TempPng(const char* name) {
+  return std::filesystem::temp_directory_path() / (std::string("gfx_test_") + name + ".png");
+}
+
+TEST(Image, PngRoundTripKeepsColourAndAlpha) {
+  Image* img = CreateImage(5, 3);
+  for (int i = 0; i < 15; ++i) ImagePixels(img)[i] = RGBA(i * 17, 255 - i * 9, i * 3, i * 18);
+  auto path = TempPng("roundtrip");
+  ASSERT_TRUE(SaveImagePng(img, path.string()));
+  std::vector<uint8_t> data = ReadFile(path);
+  Image* back = DecodePng(data.data(), data.size());
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(ImageWidth(back), 5);
+  ASSERT_EQ(ImageHeight(back), 3);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(ImagePixels(back)[i], ImagePixels(img)[i]) << "pixel " << i;
+  std::filesystem::remove(path);
+  FreeImage(img);
+  FreeImage(back);
+}
+
+TEST(Image, ScreenshotIsAnOpaqueRgbPng) {
+  ClearScreen(RGB(12, 34, 56));
+  auto path = TempPng("screen");
+  ASSERT_TRUE(SaveScreenPng(path.string()));
+  std::vector<uint8_t> data = ReadFile(path);
+  Image* back = DecodePng(data.data(), data.size());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(ImageWidth(back), SCREEN_WIDTH);
+  EXPECT_EQ(ImagePixels(back)[SCREEN_WIDTH * SCREEN_HEIGHT - 1], RGBA(12, 34, 56, 255));
+  std::filesystem::remove(path);
+  FreeImage(back);
+  EXPECT_FALSE(SaveScreenPng("/nonexistent-folder/x.png"));
+}
+
+TEST(Image, BrokenPngDataGivesNoImage) {
+  Image* img = CreateImage(4, 4);
+  auto path = TempPng("broken");
+  ASSERT_TRUE(SaveImagePng(img, path.string()));
+  std::vector<uint8_t> data = ReadFile(path);
+  std::filesystem::remove(path);
+  FreeImage(img);
+  const uint8_t junk[] = "not a png at all";
+  EXPECT_EQ(DecodePng(junk, sizeof junk), nullptr);
+  EXPECT_EQ(DecodePng(nullptr, 10), nullptr);
+  EXPECT_EQ(DecodePng(data.data(), data.size() / 2), nullptr);  // truncated
+  std::vector<uint8_t> bad = data;
+  bad[19] = 0x7F;  // width far beyond the limit
+  EXPECT_EQ(DecodePng(bad.data(), bad.size()), nullptr);
+  EXPECT_EQ(DecodeSpritePng(junk, sizeof junk), nullptr);
+}
+
+TEST(Image, GrabCutsARectangleAndPadsOutside) {
+  Image* img = CreateImage(4, 4);
+  for (int i = 0; i < 16; ++i) ImagePixels(img)[i] = RGBA(i, 0, 0, 255);
+  Image* cut = GrabImage(img, 2, 1, 2, 2);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(ImagePixels(cut)[0], RGBA(6, 0, 0, 255));
+  EXPECT_EQ(ImagePixels(cut)[3], RGBA(11, 0, 0, 255));
+  Image* edge = GrabImage(img, 3, -1, 2, 2);
+  EXPECT_EQ(ImagePixels(edge)[0], 0u);
+  EXPECT_EQ(ImagePixels(edge)[2], RGBA(3, 0, 0, 255));
+  EXPECT_EQ(ImagePixels(edge)[3], 0u);
+  EXPECT_EQ(GrabImage(img, 0, 0, 0, 5), nullptr);
+  FreeImage(img);
+  FreeImage(cut);
+  FreeImage(edge);
+}
+
+TEST(Image, SpriteFromPngIsKeyedWhereTransparent) {
+  Image* img = CreateImage(2, 1);
+  ImagePixels(img)[0] = RGBA(90, 90, 90, 0);
+  ImagePixels(img)[1] = RGBA(90, 90, 90, 255);
+  auto path = TempPng("sprite");
+  ASSERT_TRUE(SaveImagePng(img, path.string()));
+  std::vector<uint8_t> data = ReadFile(path);
+  std::filesystem::remove(path);
+  Sprite* s = DecodeSpritePng(data.data(), data.size(), SPRITE_TEXTURE);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(SpriteIsTexture(s));
+  EXPECT_EQ(SpritePixels(s)[0] & 0xFFFFFF, 0u);
+  EXPECT_EQ(SpritePixels(s)[1] & 0xFFFFFF, RGB(90, 90, 90));
+  FreeSprite(s);
+  FreeImage(img);
+}
+
+}  // namespace
+}  // namespace gfx

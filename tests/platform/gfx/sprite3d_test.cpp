@@ -1,0 +1,210 @@
+// 3D sprites: exact coverage through the card perspective, culling, filtering,
+// opacity, perspective-correct mapping and clipping at the surface edges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/gfx/gfx.h"
+
+namespace gfx {
+namespace {
+
+constexpr Color BG = RGB(0, 100, 0);
+
+Color ScreenAt(int x, int y) { return ScreenPixels()[y * SCREEN_WIDTH + x] & 0xFFFFFF; }
+
+// Bounding box and count of the pixels that differ from the background.
+struct Coverage {
+  int left = SCREEN_WIDTH, top = SCREEN_HEIGHT, right = -1, bottom = -1;
+  long count = 0;
+};
+Coverage Measure() {
+  Coverage c;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    for (int x = 0; x < SCREEN_WIDTH; ++x)
+      if (ScreenAt(x, y) != BG) {
+        c.left = std::min(c.left, x), c.right = std::max(c.right, x);
+        c.top = std::min(c.top, y), c.bottom = std::max(c.bottom, y);
+        ++c.count;
+      }
+  return c;
+}
+
+class Sprite3DTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearScreen(BG);
+    Sprite3DQuality(FILTER_POINT);
+    ASSERT_TRUE(Start3D());
+  }
+  void TearDown() override {
+    Stop3D();
+    for (Sprite3D* q : quads_) FreeSprite3D(q);
+    for (Sprite* s : sprites_) FreeSprite(s);
+  }
+  // Texture of w x h texels, all of one colour.
+  Sprite3D* Flat(int w, int h, Color color) {
+    Sprite* s = CreateSprite(w, h, SPRITE_TEXTURE);
+    for (int i = 0; i < w * h; ++i) SpritePixels(s)[i] = color | 0xFF000000;
+    sprites_.push_back(s);
+    quads_.push_back(CreateSprite3D(s));
+    return quads_.back();
+  }
+  // Texture from a row of texel colours.
+  Sprite3D* Row(std::initializer_list<Color> texels) {
+    Sprite* s = CreateSprite(int(texels.size()), 1, SPRITE_TEXTURE);
+    int i = 0;
+    for (Color c : texels) SpritePixels(s)[i++] = c | 0xFF000000;
+    sprites_.push_back(s);
+    quads_.push_back(CreateSprite3D(s));
+    return quads_.back();
+  }
+  std::vector<Sprite*> sprites_;
+  std::vector<Sprite3D*> quads_;
+};
+
+// Corners of a w x h card centred on (cx, cy) at depth z, projected with focal length 577.
+Quad3D CardAtDepth(float cx, float cy, float w, float h, float z) {
+  auto p = [z](float x, float y) { return Vertex3D{x * 577 / z, y * 577 / z, z}; };
+  return {p(cx - w / 2, cy - h / 2), p(cx + w / 2, cy - h / 2), p(cx + w / 2, cy + h / 2),
+          p(cx - w / 2, cy + h / 2)};
+}
+
+TEST_F(Sprite3DTest, AtDepth577ACardCoversExactlyItsRectangle) {
+  Sprite3D* card = Flat(100, 150, RGB(230, 230, 230));
+  Sprite3DQuality(FILTER_BILINEAR);
+  TransformSprite3D(card, CardAtDepth(336, 248, 72, 96, 577));
+  DisplaySprite3D(card, 0, 0, 255);
+  Coverage c = Measure();
+  EXPECT_EQ(c.left, 300);
+  EXPECT_EQ(c.top, 200);
+  EXPECT_EQ(c.right, 371);
+  EXPECT_EQ(c.bottom, 295);
+  EXPECT_EQ(c.count, 72L * 96);
+}
+
+TEST_F(Sprite3DTest, AtDepth600ACardShrinksToTheScaledRectangle) {
+  Sprite3D* card = Flat(100, 150, RGB(230, 230, 230));
+  const float cx = 336, cy = 248, k = 577.0f / 600.0f;
+  TransformSprite3D(card, CardAtDepth(cx, cy, 72, 96, 600));
+  DisplaySprite3D(card, 0, 0, 255);
+  Coverage c = Measure();
+  // Pixels whose centres lie inside the scaled rectangle.
+  auto first = [](float edge) { return int(std::ceil(edge - 0.5f)); };
+  EXPECT_EQ(c.left, first((cx - 36) * k));
+  EXPECT_EQ(c.right, first((cx + 36) * k) - 1);
+  EXPECT_EQ(c.top, first((cy - 48) * k));
+  EXPECT_EQ(c.bottom, first((cy + 48) * k) - 1);
+  EXPECT_EQ(c.count, long(c.right - c.left + 1) * (c.bottom - c.top + 1));
+  EXPECT_NEAR((c.left + c.right + 1) / 2.0, cx * k, 1.0);
+}
+
+TEST_F(Sprite3DTest, CounterClockwiseCornersAreCulled) {
+  Sprite3D* card = Flat(8, 8, RGB(255, 255, 255));
+  // Mirrored left to right, as a card turned 180 degrees about its vertical axis.
+  TransformSprite3D(card, 50, 10, 10, 10, 10, 50, 50, 50);
+  DisplaySprite3D(card, 0, 0, 255);
+  EXPECT_EQ(Measure().count, 0);
+  TransformSprite3D(card, 10, 10, 50, 10, 50, 50, 10, 50);
+  DisplaySprite3D(card, 0, 0, 255);
+  EXPECT_EQ(Measure().count, 40L * 40);
+}
+
+TEST_F(Sprite3DTest, DegenerateAndBehindTheEyeDrawNothing) {
+  Sprite3D* card = Flat(8, 8, RGB(255, 255, 255));
+  TransformSprite3D(card, 30, 10, 30, 10, 30, 50, 30, 50);  // turned 90 degrees: a line
+  DisplaySprite3D(card, 0, 0, 255);
+  TransformSprite3D(card, Quad3D{{{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0}}});
+  DisplaySprite3D(card, 0, 0, 255);
+  EXPECT_EQ(Measure().count, 0);
+}
+
+TEST_F(Sprite3DTest, FilteringSamplesTexelsOrBetweenThem) {
+  Sprite3D* row = Row({RGB(40, 0, 0), RGB(200, 0, 0)});
+  ZoomSprite3D(row, 4, 1);
+  DisplaySprite3D(row, 0, 0, 255);
+  const int point[4] = {40, 40, 200, 200};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(ScreenAt(x, 0), RGB(point[x], 0, 0)) << "point x=" << x;
+  Sprite3DQuality(FILTER_BILINEAR);
+  DisplaySprite3D(row, 0, 0, 255);
+  const int smooth[4] = {40, 80, 160, 200};
+  for (int x = 0; x < 4; ++x) EXPECT_NEAR(Red(ScreenAt(x, 0)), smooth[x], 1) << "bilinear x=" << x;
+}
+
+TEST_F(Sprite3DTest, KeyTexelsStayTransparentUnderBothFilters) {
+  Sprite3D* row = Row({RGB(0, 0, 0), RGB(200, 0, 0)});
+  for (int filter : {FILTER_POINT, FILTER_BILINEAR}) {
+    ClearScreen(BG);
+    Sprite3DQuality(filter);
+    ZoomSprite3D(row, 4, 1);
+    DisplaySprite3D(row, 0, 0, 255);
+    EXPECT_EQ(ScreenAt(0, 0), BG) << "filter " << filter;
+    EXPECT_EQ(ScreenAt(3, 0), RGB(200, 0, 0)) << "filter " << filter;
+    // Between a keyed and a red texel the background shows through, never black.
+    EXPECT_GE(Green(ScreenAt(1, 0)) + Red(ScreenAt(1, 0)), 99) << "filter " << filter;
+  }
+}
+
+TEST_F(Sprite3DTest, OpacityBlendsWithTheSurface) {
+  struct Case { int opacity; Color expected; } cases[] = {
+      {255, RGB(200, 0, 0)}, {128, RGB(100, 50, 0)}, {51, RGB(40, 80, 0)}, {0, BG}};
+  Sprite3D* quad = Flat(2, 2, RGB(200, 0, 0));
+  for (const Case& c : cases) {
+    ClearScreen(BG);
+    DisplaySprite3D(quad, 5, 5, c.opacity);
+    EXPECT_EQ(ScreenAt(6, 6), c.expected) << "opacity " << c.opacity;
+  }
+}
+
+TEST_F(Sprite3DTest, MappingIsPerspectiveCorrect) {
+  // Left half red, right half blue; the right edge is three times as far away, so
+  // the texture's middle lands at three quarters of the width, not at half.
+  Sprite3D* quad = Row({RGB(255, 0, 0), RGB(0, 0, 255)});
+  TransformSprite3D(quad, Quad3D{{{0, 0, 1}, {100, 0, 3}, {100, 10, 3}, {0, 10, 1}}});
+  DisplaySprite3D(quad, 0, 0, 255);
+  EXPECT_EQ(ScreenAt(50, 5), RGB(255, 0, 0));
+  EXPECT_EQ(ScreenAt(73, 5), RGB(255, 0, 0));
+  EXPECT_EQ(ScreenAt(77, 5), RGB(0, 0, 255));
+}
+
+TEST_F(Sprite3DTest, OffsetMovesTheCorners) {
+  Sprite3D* quad = Flat(4, 4, RGB(9, 9, 9));
+  ZoomSprite3D(quad, 10, 20);
+  DisplaySprite3D(quad, 100, 50, 255);
+  Coverage c = Measure();
+  EXPECT_EQ(c.left, 100);
+  EXPECT_EQ(c.top, 50);
+  EXPECT_EQ(c.right, 109);
+  EXPECT_EQ(c.bottom, 69);
+}
+
+TEST_F(Sprite3DTest, DrawsOnlyInsideAScene) {
+  Sprite3D* quad = Flat(4, 4, RGB(9, 9, 9));
+  EXPECT_FALSE(Start3D());  // already open
+  Stop3D();
+  DisplaySprite3D(quad, 0, 0, 255);
+  EXPECT_EQ(Measure().count, 0);
+  ASSERT_TRUE(Start3D());
+  DisplaySprite3D(quad, 0, 0, 255);
+  EXPECT_EQ(Measure().count, 16);
+}
+
+TEST_F(Sprite3DTest, ClippedAtEverySurfaceEdge) {
+  Sprite3D* quad = Flat(16, 16, RGB(255, 255, 255));
+  for (int filter : {FILTER_POINT, FILTER_BILINEAR}) {
+    Sprite3DQuality(filter);
+    ClearScreen(BG);
+    // Tilted and in perspective, reaching past all four edges.
+    TransformSprite3D(quad, Quad3D{{{-500, -400, 1}, {1300, -300, 2}, {1200, 1000, 2}, {-400, 900, 1}}});
+    DisplaySprite3D(quad, 0, 0, 200);
+    EXPECT_EQ(Measure().count, long(SCREEN_WIDTH) * SCREEN_HEIGHT) << "filter " << filter;
+    ClearScreen(BG);
+    ZoomSprite3D(quad, 50, 50);
+    for (int x : {-25, 775, -1000000, 2000000}) DisplaySprite3D(quad, x, x == -25 ? 575 : -25, 255);
+    Coverage c = Measure();
+    EXPECT_EQ(c.count, 2L * 25 * 25) << "filter " << filter;
+  }
+}
+
+}  // namespace
+}  // namespace gfx
