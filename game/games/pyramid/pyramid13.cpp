@@ -1,0 +1,46 @@
+#include "game/games/pyramid/pyramid13.h"
+
+#include <string>
+#include <vector>
+
+#include "game/games/pyramid/pyramid13_rules.h"
+#include "game/games/pyramid/pyramid13_view.h"
+#include "game/model/state_json.h"
+
+namespace {
+
+void PyramidStop(GameState&) {}
+
+std::string PileJson(const CardSlot* pile, int32_t count) {
+  std::vector<std::string> cards;
+  for (int32_t i = 0; i < count; ++i) cards.push_back(CardJson(pile[i]));
+  return JsonList(cards.data(), cards.size());
+}
+
+std::string DescribePyramid(const GameState&) {
+  const PyramidTable& t = pyramidTable;
+  return "\"piles\":{\"pyramid\":" + PileJson(t.pyramid, t.pyramidCount) +
+         ",\"stock\":" + PileJson(t.stock, t.stockCount) +
+         ",\"waste\":" + PileJson(t.waste, t.wasteCount) +
+         ",\"removed\":" + PileJson(t.removed, t.removedCount) +
+         "},\"selectionCount\":" + std::to_string(t.selectionCount) +
+         ",\"selectionSum\":" + std::to_string(t.selectionSum);
+}
+
+}  // namespace
+
+const GameModule& Pyramid13Game() {
+  static const GameModule module = [] {
+    GameModule m;
+    m.name = "Pyramid 13";
+    m.Start = PyramidNew;
+    m.Update = PyramidInput;
+    m.Draw = PyramidDraw;
+    m.Stop = PyramidStop;
+    m.Help = PyramidHelp;
+    m.Describe = DescribePyramid;
+    m.Score = PyramidScore;
+    return m;
+  }();
+  return module;
+}

@@ -1,0 +1,73 @@
+#include "game/games/pyramid/pyramid_table.h"
+
+#include <algorithm>
+
+#include "game/animation/moving_cards.h"
+#include "game/animation/turning_card.h"
+#include "game/model/clock.h"
+#include "game/model/collisions.h"
+
+PyramidTable pyramidTable;
+
+namespace {
+
+bool PointsIntoTable(const CardSlot* card) {
+  const auto* begin = reinterpret_cast<const char*>(&pyramidTable);
+  const auto* at = reinterpret_cast<const char*>(card);
+  return at >= begin && at < begin + sizeof(PyramidTable);
+}
+
+Point SlotPosition(const CardSlot& slot) { return Point{slot.x, slot.y}; }
+
+}  // namespace
+
+void ResetPyramidTable() {
+  gfx::Sprite* panel = pyramidTable.scorePanel;
+  pyramidTable = PyramidTable{};
+  pyramidTable.scorePanel = panel;
+  std::erase_if(TurningCards, [](const TurningCard& turn) { return PointsIntoTable(turn.card); });
+}
+
+Point PyramidCardPosition(int32_t row, int32_t column) {
+  return Point{364 - ((row - 1) * 74) / 2 + (column - 1) * 76, 120 + (row - 1) * 48};
+}
+
+CardSlot* PyramidCardAt(Point pointer) {
+  for (int32_t i = 0; i < pyramidTable.pyramidCount; ++i) {
+    CardSlot& slot = pyramidTable.pyramid[i];
+    if (slot.state == STATE_FREE && PointInCard(pointer, SlotPosition(slot))) return &slot;
+  }
+  return nullptr;
+}
+
+void FlyCard(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX, int32_t targetY,
+             int32_t arrivalState) {
+  MovingCard flight;
+  flight.startX = startX;
+  flight.startY = startY;
+  flight.targetX = targetX;
+  flight.targetY = targetY;
+  flight.startTime = NowMs();
+  flight.duration = PYRAMID_FLIGHT_MS;
+  flight.card = card;
+  flight.arrivalState = arrivalState;
+  MovingCards.push_back(flight);
+}
+
+bool PyramidCardCovered(int32_t index) {
+  const CardSlot& card = pyramidTable.pyramid[index];
+  for (int32_t j = index + 1; j < pyramidTable.pyramidCount; ++j) {
+    const CardSlot& other = pyramidTable.pyramid[j];
+    if (other.state == STATE_MOVING || other.state == STATE_REMOVED) continue;
+    if (CardsOverlap(SlotPosition(card), SlotPosition(other))) return true;
+  }
+  return false;
+}
+
+void UpdateFreeCards() {
+  for (int32_t i = 0; i < pyramidTable.pyramidCount; ++i) {
+    CardSlot& card = pyramidTable.pyramid[i];
+    if (card.state == STATE_MOVING || card.state == STATE_REMOVED) continue;
+    card.state = PyramidCardCovered(i) ? STATE_LYING : STATE_FREE;
+  }
+}

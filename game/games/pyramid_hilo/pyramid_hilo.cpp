@@ -1,0 +1,48 @@
+#include "game/games/pyramid_hilo/pyramid_hilo.h"
+
+#include <string>
+#include <vector>
+
+#include "game/games/pyramid/pyramid_table.h"
+#include "game/games/pyramid_hilo/pyramid_hilo_rules.h"
+#include "game/games/pyramid_hilo/pyramid_hilo_view.h"
+#include "game/model/state_json.h"
+
+namespace {
+
+void HiLoStop(GameState&) {}
+
+std::string PileJson(const CardSlot* pile, int32_t count) {
+  std::vector<std::string> cards;
+  for (int32_t i = 0; i < count; ++i) cards.push_back(CardJson(pile[i], {{"place", pile[i].place}}));
+  return JsonList(cards.data(), cards.size());
+}
+
+std::string DescribeHiLo(const GameState&) {
+  const PyramidTable& t = pyramidTable;
+  return "\"piles\":{\"pyramid\":" + PileJson(t.pyramid, t.pyramidCount) +
+         ",\"stock\":" + PileJson(t.stock, t.stockCount) +
+         ",\"waste\":" + PileJson(t.waste, t.wasteCount) +
+         "},\"jokers\":" + std::to_string(HiLoJokers()) +
+         ",\"streak\":" + std::to_string(HiLoStreak()) +
+         ",\"cardsLeft\":" + std::to_string(t.cardsLeft) +
+         ",\"won\":" + (HiLoWinAnnounced() ? "true" : "false");
+}
+
+}  // namespace
+
+const GameModule& PyramidHiLoGame() {
+  static const GameModule module = [] {
+    GameModule m;
+    m.name = "Pyramid HiLo";
+    m.Start = HiLoNew;
+    m.Update = HiLoInput;
+    m.Draw = HiLoDraw;
+    m.Stop = HiLoStop;
+    m.Help = HiLoHelp;
+    m.Describe = DescribeHiLo;
+    m.Score = HiLoScore;
+    return m;
+  }();
+  return module;
+}
