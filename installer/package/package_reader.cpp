@@ -1,0 +1,245 @@
+// Trailer and directory parsing with every size checked against the carrier
+// before anything is allocated, and sequential extraction of the file data.
+#include "installer/package/package_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "installer/package/block_decoder.h"
+#include "installer/package/entry_name.h"
+#include "installer/package/extract_target.h"
+#include "installer/package/package_format.h"
+
+namespace velva::package {
+namespace {
+
+PackageState g_state;
+
+struct Trailer {
+  uint32_t directorySize;
+  uint32_t storedDirectorySize;
+  uint32_t firstDataOffset;
+};
+
+class Carrier {
+ public:
+  explicit Carrier(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~Carrier() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Carrier(const Carrier&) = delete;
+  Carrier& operator=(const Carrier&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  uint64_t Size() const {
+    struct stat st;
+    return fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
+  }
+  bool Seek(uint64_t offset) { return lseek(fd_, off_t(offset), SEEK_SET) == off_t(offset); }
+  // Reads exactly n bytes from the current position.
+  bool Read(uint8_t* buf, size_t n) {
+    while (n > 0) {
+      ssize_t got = read(fd_, buf, n);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      buf += got;
+      n -= size_t(got);
+    }
+    return true;
+  }
+  bool ReadAt(uint64_t offset, uint8_t* buf, size_t n) { return Seek(offset) && Read(buf, n); }
+
+ private:
+  int fd_;
+};
+
+Carrier* g_carrier = nullptr;  // open only inside ExtractPackage
+
+bool Refuse(const std::string& why) {
+  g_state.entries.clear();
+  g_state.totalSize = 0;
+  g_state.error = "The package " + g_state.carrierPath + " is damaged or unsafe: " + why;
+  return false;
+}
+
+// Data bytes an entry takes from the carrier when extracted.
+uint64_t ConsumedBytes(const PackageEntry& e) {
+  return e.kind == kKindFile && e.size > 0 ? uint64_t(e.storedSize) : 0;
+}
+
+bool LoadDirectory(Carrier& carrier, uint64_t directoryStart, const Trailer& t, std::vector<uint8_t>& dir) {
+  if (t.directorySize > kMaxDirectorySize) return Refuse("directory too large");
+  std::vector<uint8_t> stored(t.storedDirectorySize);
+  if (!carrier.ReadAt(directoryStart, stored.data(), stored.size())) return Refuse("directory unreadable");
+  if (t.directorySize == t.storedDirectorySize) {
+    dir = std::move(stored);
+    return true;
+  }
+  if (BlockDecodedSize(stored.data(), stored.size()) != int64_t(t.directorySize))
+    return Refuse("directory block does not match its size");
+  dir.resize(size_t(t.directorySize) + 8);
+  if (DecodeBlock(stored.data(), stored.size(), dir.data(), dir.size()) != t.directorySize)
+    return Refuse("directory block does not decode");
+  dir.resize(t.directorySize);
+  return true;
+}
+
+// Parses one entry at pos; false when it runs past the directory.
+bool ParseEntry(const std::vector<uint8_t>& dir, size_t& pos, PackageEntry& e) {
+  size_t zero = pos;
+  while (zero < dir.size() && dir[zero] != 0) ++zero;
+  if (zero >= dir.size() || dir.size() - zero - 1 < kEntryFixedSize) return false;
+  e.name.assign(reinterpret_cast<const char*>(dir.data() + pos), zero - pos);
+  const uint8_t* f = dir.data() + zero + 1;
+  e.kind = ReadLe32(f);
+  e.size = int32_t(ReadLe32(f + 4));
+  e.storedSize = int32_t(ReadLe32(f + 8));
+  e.dataOffset = ReadLe32(f + 12);
+  e.creationTime = ReadLe64(f + 16);
+  e.lastWriteTime = ReadLe64(f + 24);
+  pos = zero + 1 + kEntryFixedSize;
+  return true;
+}
+
+bool CheckEntry(const PackageEntry& e) {
+  if (e.kind != kKindFolder && e.kind != kKindFile) return true;  // ignored by extraction
+  if (!IsSafeEntryName(e.name, e.kind == kKindFolder)) return Refuse("entry name leaves the folder: " + e.name);
+  if (e.size < 0 || e.storedSize < 0) return Refuse("negative size in entry " + e.name);
+  if (e.kind == kKindFile && e.size > 0 && e.size != e.storedSize && size_t(e.storedSize) < kBlockHeaderSize)
+    return Refuse("compressed entry too short: " + e.name);
+  return true;
+}
+
+bool ParseDirectory(const std::vector<uint8_t>& dir, uint64_t dataRoom) {
+  if (dir.size() < 4) return Refuse("directory too short");
+  int32_t count = int32_t(ReadLe32(dir.data()));
+  if (count < 0 || uint64_t(count) > (dir.size() - 4) / (1 + kEntryFixedSize)) return Refuse("bad entry count");
+  size_t pos = 4;
+  uint64_t data = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    PackageEntry e;
+    if (!ParseEntry(dir, pos, e)) return Refuse("directory entry runs past its end");
+    if (!CheckEntry(e)) return false;
+    data += ConsumedBytes(e);
+    if (data > dataRoom) return Refuse("file data runs past the directory");
+    g_state.totalSize += e.size;
+    g_state.entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+}  // namespace
+
+PackageState& CurrentPackage() { return g_state; }
+
+bool OpenPackage(const std::string& carrierPath, std::function<void()> progress) {
+  g_state.carrierPath = carrierPath;
+  g_state.progress = std::move(progress);
+  g_state.entries.clear();
+  g_state.unwritten.clear();
+  g_state.totalSize = 0;
+  g_state.firstDataOffset = 0;
+  g_state.error.clear();
+  Carrier carrier(carrierPath);
+  uint64_t size = carrier.IsOpen() ? carrier.Size() : 0;
+  uint8_t raw[kTrailerSize];
+  if (size < kTrailerSize || !carrier.ReadAt(size - kTrailerSize, raw, kTrailerSize)) return false;
+  if (std::string(reinterpret_cast<char*>(raw + 12), 4) != std::string(kTrailerMagic, 4)) return false;
+  Trailer t{ReadLe32(raw), ReadLe32(raw + 4), ReadLe32(raw + 8)};
+  if (t.storedDirectorySize > size - kTrailerSize) return Refuse("directory runs past the start of the file");
+  uint64_t directoryStart = size - kTrailerSize - t.storedDirectorySize;
+  if (t.firstDataOffset > directoryStart) return Refuse("first data offset past the directory");
+  g_state.firstDataOffset = t.firstDataOffset;
+  std::vector<uint8_t> dir;
+  try {
+    return LoadDirectory(carrier, directoryStart, t, dir) &&
+           ParseDirectory(dir, directoryStart - t.firstDataOffset);
+  } catch (const std::bad_alloc&) {
+    return Refuse("not enough memory for the directory");
+  }
+}
+
+bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write) {
+  if (index >= g_state.entries.size() || g_carrier == nullptr) return false;
+  const PackageEntry& e = g_state.entries[index];
+  if (e.size <= 0) {
+    // An empty entry reads no data; a kept file is not truncated by it.
+    if (write && (dirFd < 0 || !WriteFileAtomically(dirFd, leaf, nullptr, 0, e.lastWriteTime)))
+      g_state.unwritten.push_back(e.name);
+    return true;
+  }
+  std::vector<uint8_t> stored(size_t(e.storedSize));
+  if (!g_carrier->Read(stored.data(), stored.size())) {
+    g_state.error = "The package " + g_state.carrierPath + " is damaged: data of " + e.name + " is cut short";
+    return false;
+  }
+  if (!write) return false;
+  std::vector<uint8_t> decoded;
+  const std::vector<uint8_t>* data = &stored;
+  if (e.size != e.storedSize) {
+    decoded.resize(size_t(e.size) + 8);
+    if (BlockDecodedSize(stored.data(), stored.size()) != e.size ||
+        DecodeBlock(stored.data(), stored.size(), decoded.data(), decoded.size()) != size_t(e.size)) {
+      g_state.error = "The package " + g_state.carrierPath + " is damaged: " + e.name + " does not decode";
+      return false;
+    }
+    decoded.resize(size_t(e.size));
+    data = &decoded;
+  }
+  auto put = [&] { return dirFd >= 0 && WriteFileAtomically(dirFd, leaf, data->data(), data->size(), e.lastWriteTime); };
+  if (!put() && !(g_state.retryAfterLogin && g_state.retryAfterLogin() && put())) g_state.unwritten.push_back(e.name);
+  if (g_state.progress) g_state.progress();
+  return true;
+}
+
+namespace {
+
+// Extracts one file entry; false when it was kept or the package is damaged.
+bool ExtractFile(size_t index, const DestinationFolder& dest, const std::vector<std::string>& keep) {
+  const PackageEntry& e = g_state.entries[index];
+  std::string native = NativePath(e.name);
+  size_t slash = native.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : native.substr(0, slash);
+  std::string leaf = native.substr(slash == std::string::npos ? 0 : slash + 1);
+  int dirFd = dest.OpenFolder(folder);
+  bool kept = dirFd >= 0 && IsKept(e.name, keep) && ExistingFileSize(dirFd, leaf) > 0;
+  bool ok = ExtractEntry(index, dirFd, leaf, !kept);
+  if (dirFd >= 0) close(dirFd);
+  return ok;
+}
+
+}  // namespace
+
+bool ExtractPackage(const std::string& destination, const std::string& keepList) {
+  g_state.error.clear();
+  g_state.unwritten.clear();
+  Carrier carrier(g_state.carrierPath);
+  if (!carrier.IsOpen() || !carrier.Seek(g_state.firstDataOffset)) return true;
+  std::vector<std::string> keep = KeepListExtensions(keepList);
+  DestinationFolder dest(NativePath(destination));
+  g_carrier = &carrier;
+  bool result = true;
+  try {
+    for (size_t i = 0; i < g_state.entries.size() && g_state.error.empty(); ++i) {
+      const PackageEntry& e = g_state.entries[i];
+      if (e.kind == kKindFolder) {
+        int fd = dest.OpenFolder(NativePath(e.name));
+        if (fd >= 0) close(fd);
+      } else if (e.kind == kKindFile && !ExtractFile(i, dest, keep)) {
+        result = false;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    g_state.error = "Not enough memory to unpack " + g_state.carrierPath;
+  }
+  g_carrier = nullptr;
+  return result && g_state.error.empty();
+}
+
+void ClosePackage() { g_carrier = nullptr; }
+
+}  // namespace velva::package

@@ -1,0 +1,65 @@
+// Reader of install packages: opens the package at the tail of a carrier file
+// (trailer, directory), then extracts its entries in order into a folder.
+// One package is open at a time, held in the global PackageState.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velva::package {
+
+struct PackageEntry {
+  std::string name;            // relative path, "\" separated; folders may end in "\"
+  uint32_t kind = 0;           // 0 folder, 1 file, anything else ignored
+  int32_t size = 0;            // bytes after decoding
+  int32_t storedSize = 0;      // bytes in the package; equal to size when stored plainly
+  uint32_t dataOffset = 0;     // informational only
+  uint64_t creationTime = 0;   // 100-ns ticks since 1601-01-01 UTC
+  uint64_t lastWriteTime = 0;  // same units
+};
+
+struct PackageState {
+  std::string carrierPath;
+  uint32_t firstDataOffset = 0;
+  int64_t totalSize = 0;                // sum of all entry sizes, bytes
+  std::function<void()> progress;       // after each file written, or empty
+  // Asked once when a target file cannot be created; true when it is worth
+  // trying again (the administrator login). Empty: no retry.
+  std::function<bool()> retryAfterLogin;
+  std::vector<PackageEntry> entries;
+  // Names of files the last ExtractPackage could not create; their data was
+  // skipped and the extraction went on.
+  std::vector<std::string> unwritten;
+  // Why the last OpenPackage or ExtractPackage failed (refused or damaged
+  // package, I/O error); empty when nothing went wrong.
+  std::string error;
+};
+
+// The one package state.
+PackageState& CurrentPackage();
+
+// Reads trailer and directory of carrierPath. False when there is no package
+// (missing or empty file, no "Pack" trailer: error stays empty) or when the
+// package is refused (sizes or offsets beyond the file, damaged directory,
+// an entry name leaving the destination: error says why). On false the entry
+// list is empty.
+bool OpenPackage(const std::string& carrierPath, std::function<void()> progress = {});
+
+// Extracts every entry in order into destination ("\" or "/" separated).
+// Files whose extension is on the keep list and that exist with a size above
+// 0 are left untouched. True unless a file was kept or the package turned out
+// damaged (then extraction stops, error is set and no partial file is left).
+// Files that cannot be created are skipped and listed in unwritten.
+bool ExtractPackage(const std::string& destination, const std::string& keepList);
+
+// Reads the data of the entry at index from the open carrier; with write set,
+// writes it into the folder dirFd under leaf. False without write, or when the
+// data is damaged (error set). Used by ExtractPackage.
+bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write);
+
+// Ends reading; the state keeps its entry list until the next OpenPackage.
+void ClosePackage();
+
+}  // namespace velva::package

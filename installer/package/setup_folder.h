@@ -1,0 +1,36 @@
+// The temporary setup folder the installer unpacks its own package into, and
+// the start-up sequence that fills it.
+#pragma once
+
+#include <string>
+
+namespace velva::package {
+
+// The system's temporary folder ($TMPDIR, else /tmp) with a final "/".
+std::string TemporaryFolder();
+
+// Creates base + NewGuidText() + "/" private to the user (0700). Fails when
+// the folder already exists or cannot be made. Returns the path with its final
+// "/", or "" on failure.
+std::string CreateSetupFolder(const std::string& base);
+
+// Deletes the files directly inside folder, then the folder itself; a folder
+// that still holds a sub-folder stays behind. Links are removed, not followed.
+void RemoveSetupFolder(const std::string& folder);
+
+// Folder of the running program (from /proc/self/exe) with a final "/", or "".
+std::string OwnProgramFolder();
+
+struct StartupResult {
+  std::string setupFolder;  // with final "/"; "" when it could not be created
+  std::string configPath;   // setupFolder + "setup.ini"
+  bool unpacked = false;    // false: the copy-failure message is due
+  std::string error;        // why, for the user
+};
+
+// Start-up of the installer: sets "SetupExeDir" to the program's folder,
+// creates the temporary setup folder and unpacks the package appended to
+// programPath into it.
+StartupResult PrepareSetupFolder(const std::string& programPath);
+
+}  // namespace velva::package

@@ -1,0 +1,236 @@
+// Package assembly. Data goes out entry by entry; the directory and trailer
+// follow once all stored sizes are known.
+#include "tools/pack/package_writer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "installer/package/package_format.h"
+
+namespace velva::pack {
+namespace {
+
+using package::AppendLe32;
+using package::AppendLe64;
+
+uint64_t ToTicks(const statx_timestamp& t) {
+  return uint64_t(int64_t(t.tv_sec) * package::kTicksPerSecond + t.tv_nsec / 100 + package::kFileTimeUnixEpoch);
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+
+void Collect(const std::string& folder, const std::string& prefix, std::vector<SourceEntry>& out,
+             std::vector<std::string>& skipped) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    skipped.push_back(folder);
+    return;
+  }
+  std::vector<std::string> names;
+  while (dirent* d = readdir(dir)) {
+    std::string n = d->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    std::string path = folder + "/" + n;
+    struct statx sx;
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+      skipped.push_back(path);
+      continue;
+    }
+    SourceEntry e;
+    e.lastWriteTime = ToTicks(sx.stx_mtime);
+    e.creationTime = (sx.stx_mask & STATX_BTIME) ? ToTicks(sx.stx_btime) : e.lastWriteTime;
+    if (S_ISDIR(sx.stx_mode)) {
+      e.name = prefix + n + "\\";
+      out.push_back(e);
+      Collect(path, prefix + n + "\\", out, skipped);
+    } else if (S_ISREG(sx.stx_mode)) {
+      e.name = prefix + n;
+      e.kind = package::kKindFile;
+      e.path = path;
+      out.push_back(e);
+    } else {
+      skipped.push_back(path);
+    }
+  }
+}
+
+struct Written {
+  uint32_t size;
+  uint32_t storedSize;
+  uint32_t offset;
+};
+
+class PackageSink {
+ public:
+  PackageSink(FILE* f, uint64_t start) : f_(f), pos_(start), first_(start) {}
+  bool Put(const uint8_t* data, size_t n) {
+    pos_ += n;
+    return n == 0 || std::fwrite(data, 1, n, f_) == n;
+  }
+  uint64_t Position() const { return pos_; }
+  uint64_t First() const { return first_; }
+
+ private:
+  FILE* f_;
+  uint64_t pos_;
+  uint64_t first_;
+};
+
+constexpr uint64_t kMaxSigned = 0x7FFFFFFF;
+
+bool PutFile(PackageSink& sink, const SourceEntry& e, const PackOptions& options, Written& w, std::string& error) {
+  std::vector<uint8_t> data;
+  if (!ReadFile(e.path, data)) {
+    error = "cannot read " + e.path;
+    return false;
+  }
+  if (data.size() > kMaxSigned || sink.Position() > UINT32_MAX) {
+    error = "too large for a package: " + e.path;
+    return false;
+  }
+  w = {uint32_t(data.size()), uint32_t(data.size()), uint32_t(sink.Position())};
+  std::vector<uint8_t> block;
+  if (!options.store && !data.empty()) block = EncodeBlock(data.data(), data.size(), options.encoder);
+  const std::vector<uint8_t>& out = !block.empty() && block.size() < data.size() ? block : data;
+  w.storedSize = uint32_t(out.size());
+  if (!sink.Put(out.data(), out.size())) {
+    error = "cannot write the package";
+    return false;
+  }
+  return true;
+}
+
+std::string Directory(const std::vector<SourceEntry>& entries, const std::vector<Written>& written) {
+  std::string dir;
+  AppendLe32(dir, uint32_t(entries.size()));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    dir += entries[i].name;
+    dir.push_back('\0');
+    AppendLe32(dir, entries[i].kind);
+    AppendLe32(dir, written[i].size);
+    AppendLe32(dir, written[i].storedSize);
+    AppendLe32(dir, written[i].offset);
+    AppendLe64(dir, entries[i].creationTime);
+    AppendLe64(dir, entries[i].lastWriteTime);
+  }
+  return dir;
+}
+
+bool PutDirectoryAndTrailer(PackageSink& sink, const std::string& dir, const PackOptions& options,
+                            std::string& error) {
+  const auto* raw = reinterpret_cast<const uint8_t*>(dir.data());
+  std::vector<uint8_t> block;
+  if (!options.store) block = EncodeBlock(raw, dir.size(), options.encoder);
+  bool packed = !block.empty() && block.size() < dir.size();
+  size_t stored = packed ? block.size() : dir.size();
+  if (sink.First() > UINT32_MAX || dir.size() > package::kMaxDirectorySize) {
+    error = "too many entries for a package";
+    return false;
+  }
+  std::string trailer;
+  AppendLe32(trailer, uint32_t(dir.size()));
+  AppendLe32(trailer, uint32_t(stored));
+  AppendLe32(trailer, uint32_t(sink.First()));
+  trailer.append(package::kTrailerMagic, 4);
+  bool ok = packed ? sink.Put(block.data(), block.size()) : sink.Put(raw, dir.size());
+  ok = ok && sink.Put(reinterpret_cast<const uint8_t*>(trailer.data()), trailer.size());
+  if (!ok) error = "cannot write the package";
+  return ok;
+}
+
+}  // namespace
+
+bool CollectFolder(const std::string& folder, std::vector<SourceEntry>& out, std::vector<std::string>& skipped,
+                   std::string& error) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = "not a folder: " + folder;
+    return false;
+  }
+  Collect(folder, "", out, skipped);
+  return true;
+}
+
+bool AppendPackage(const std::string& outPath, const std::vector<SourceEntry>& entries, const PackOptions& options,
+                   std::string& error) {
+  FILE* f = std::fopen(outPath.c_str(), "ab");
+  if (f == nullptr) {
+    error = "cannot open " + outPath;
+    return false;
+  }
+  std::fseek(f, 0, SEEK_END);
+  PackageSink sink(f, uint64_t(std::ftell(f)));
+  std::vector<Written> written(entries.size(), Written{0, 0, 0});
+  bool ok = true;
+  for (size_t i = 0; i < entries.size() && ok; ++i) {
+    written[i].offset = uint32_t(sink.Position());
+    if (entries[i].kind == package::kKindFile) ok = PutFile(sink, entries[i], options, written[i], error);
+  }
+  ok = ok && PutDirectoryAndTrailer(sink, Directory(entries, written), options, error);
+  if (std::fclose(f) != 0 && ok) {
+    error = "cannot write " + outPath;
+    ok = false;
+  }
+  return ok;
+}
+
+bool CreatePackageFile(const std::string& outPath, const std::string& folder, const PackOptions& options,
+                       std::string& error) {
+  std::vector<SourceEntry> entries;
+  std::vector<std::string> skipped;
+  if (!CollectFolder(folder, entries, skipped, error)) return false;
+  std::string temp = outPath + ".part";
+  std::remove(temp.c_str());
+  if (!AppendPackage(temp, entries, options, error) || std::rename(temp.c_str(), outPath.c_str()) != 0) {
+    std::remove(temp.c_str());
+    if (error.empty()) error = "cannot write " + outPath;
+    return false;
+  }
+  return true;
+}
+
+bool CreateInstaller(const std::string& stubPath, const std::string& payloadFolder, const std::string& outPath,
+                     const PackOptions& options, std::string& error) {
+  std::vector<uint8_t> stub;
+  if (!ReadFile(stubPath, stub) || stub.empty()) {
+    error = "cannot read the installer program " + stubPath;
+    return false;
+  }
+  std::vector<SourceEntry> entries;
+  std::vector<std::string> skipped;
+  if (!CollectFolder(payloadFolder, entries, skipped, error)) return false;
+  std::string temp = outPath + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(stub.data()), std::streamsize(stub.size()));
+    if (!out) {
+      error = "cannot write " + temp;
+      return false;
+    }
+  }
+  bool ok = AppendPackage(temp, entries, options, error) && chmod(temp.c_str(), 0755) == 0 &&
+            std::rename(temp.c_str(), outPath.c_str()) == 0;
+  if (!ok) {
+    std::remove(temp.c_str());
+    if (error.empty()) error = "cannot write " + outPath;
+  }
+  return ok;
+}
+
+}  // namespace velva::pack

@@ -1,0 +1,49 @@
+// Writing install packages: collecting a folder's files and sub-folders,
+// compressing each where that makes it smaller, appending data, directory and
+// trailer to a carrier (a plain package file or a copy of the installer).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/pack/block_encoder.h"
+
+namespace velva::pack {
+
+struct SourceEntry {
+  std::string name;            // package name, "\" separated; folders end in "\"
+  uint32_t kind = 0;           // 0 folder, 1 file
+  std::string path;            // native path of a file's content
+  uint64_t creationTime = 0;   // 100-ns ticks since 1601-01-01 UTC
+  uint64_t lastWriteTime = 0;
+};
+
+struct PackOptions {
+  bool store = false;  // keep every file and the directory uncompressed
+  EncoderOptions encoder;
+};
+
+// Every file and sub-folder under folder, sorted by name, each folder before
+// its contents. Links and special files are left out and named in skipped.
+// False with error when folder cannot be listed.
+bool CollectFolder(const std::string& folder, std::vector<SourceEntry>& out, std::vector<std::string>& skipped,
+                   std::string& error);
+
+// Appends a package of entries to the open file at outPath's end (creating
+// it when missing); the package's first data offset is the file's size before.
+// False with error when a file cannot be read, the package would pass the
+// format's 32-bit limits, or writing fails.
+bool AppendPackage(const std::string& outPath, const std::vector<SourceEntry>& entries, const PackOptions& options,
+                   std::string& error);
+
+// dvpack create: a new package file of everything in folder.
+bool CreatePackageFile(const std::string& outPath, const std::string& folder, const PackOptions& options,
+                       std::string& error);
+
+// dvpack installer: a copy of stub with the package of payloadFolder behind
+// it, made executable.
+bool CreateInstaller(const std::string& stubPath, const std::string& payloadFolder, const std::string& outPath,
+                     const PackOptions& options, std::string& error);
+
+}  // namespace velva::pack
