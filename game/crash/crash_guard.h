@@ -32,7 +32,10 @@ bool RunGuarded(GameEntry entry, GameState& state);
 // of the skipped frames are not destroyed after a processor fault.
 bool RunGuardedCall(const std::function<void()>& call);
 
-// Deliberate faults, for tests and the headless driver only.
+// Deliberate faults, for tests and the headless driver only. The X11 headers
+// that FLTK brings in define None as a macro; keep it out of this declaration.
+#pragma push_macro("None")
+#undef None
 enum class FaultKind {
   None,
   InvalidAccess,       // write to an unmapped address
@@ -40,6 +43,7 @@ enum class FaultKind {
   IllegalInstruction,  // an undefined opcode
   Exception,           // a thrown std::runtime_error
 };
+#pragma pop_macro("None")
 
 // The next guarded call faults with `kind` inside its guarded region, before
 // its own code runs; FaultKind::None disarms.

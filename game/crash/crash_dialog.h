@@ -1,0 +1,33 @@
+// The error dialog window: error sign, the report in a read-only scrolling
+// box, and the buttons "&End", "&Send email", "&Continue". It waits on the
+// failing thread until the player decides (see dialog_logic.h).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/crash/dialog_logic.h"
+
+class Fl_Window;
+
+namespace crash {
+
+constexpr const char* kDialogTitle = "Velvadeck V0.15. [RunTime-Error]";
+
+struct DialogContent {
+  std::string programName;  // file name without folder
+  std::string report;       // as BuildReport made it (CR LF line breaks)
+  std::string mailLink;
+};
+
+// Shows the dialog above `mainWindow` (may be null; not owned) and waits.
+// While it is open a close request of `mainWindow` means "End". `openMail`
+// receives the link for "&Send email". Returns Continue or End; returns
+// Continue at once, showing nothing, when no display can be opened.
+DialogResult RunCrashDialog(const DialogContent& content, Fl_Window* mainWindow,
+                            const std::function<void(const std::string&)>& openMail);
+
+// False when no window can be shown (no display).
+bool DisplayAvailable();
+
+}  // namespace crash

@@ -1,0 +1,13 @@
+// Hands a "mailto:" link to the desktop's mail program through xdg-open.
+#pragma once
+
+#include <string>
+
+namespace crash {
+
+// Starts "xdg-open LINK" as an argument vector (no shell sees the link) and
+// does not wait for it. Returns false only when no process could be started;
+// whether a mail program answers is not checked.
+bool OpenMailLink(const std::string& link);
+
+}  // namespace crash

@@ -1,0 +1,31 @@
+// Finds the source line and file of a code address from the program's own
+// debug information by asking addr2line (binutils). Runs as ordinary code,
+// never inside a signal handler.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace crash {
+
+struct SourcePosition {
+  int32_t line = 0;
+  std::string file;  // relative to the source tree when it lies inside it
+};
+
+// Looks up `address` (an address in this process). `programPath` names the
+// main executable (its loader entry has no path of its own). `exactAddress`
+// false means a return address: the call before it is looked up. Returns
+// false when the object, the tool or the debug information is missing.
+bool LookUpSourcePosition(uintptr_t address, bool exactAddress, const std::string& programPath,
+                          SourcePosition& position);
+
+// Reads one addr2line answer ("file:line", maybe followed by
+// " (discriminator N)"). Returns false for "??:0", "??:?" and the like.
+bool ParseAddr2lineAnswer(std::string_view answer, SourcePosition& position);
+
+// `file` without the source tree's folder when it lies inside it.
+std::string RelativeToSourceTree(std::string_view file, std::string_view sourceTree);
+
+}  // namespace crash

@@ -1,0 +1,165 @@
+#include "game/crash/crash_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace crash {
+namespace {
+
+// Fault targets come through volatile objects so the compiler keeps the
+// faulting instructions as written.
+volatile uintptr_t gUnmapped = 16;
+volatile bool gRan = false;
+
+constexpr int kFaultLine = __LINE__ + 2;
+[[gnu::noinline]] void WriteThroughBadPointer(GameState&) {
+  *reinterpret_cast<volatile int*>(gUnmapped) = 7;
+  gRan = true;
+}
+
+constexpr int kLibraryCallLine = __LINE__ + 2;
+[[gnu::noinline]] void CopyToBadPointer(GameState&) {
+  std::memset(reinterpret_cast<void*>(gUnmapped), 0, 64);
+  gRan = true;
+}
+
+[[gnu::noinline]] void FailAfterSettingErrno(GameState&) {
+  errno = ENOENT;
+  *reinterpret_cast<volatile int*>(gUnmapped) = 7;
+}
+
+void MarkRan(GameState&) { gRan = true; }
+
+class CrashGuard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Install(true, "/usr/games/velvadeck"));
+    ArmFault(FaultKind::None);
+    gRan = false;
+  }
+  GameState state_;
+};
+
+TEST_F(CrashGuard, InvalidAccessIsReportedWithItsSourceLineAndTheNextCallRuns) {
+  int before = ErrorCount();
+  EXPECT_FALSE(RunGuarded(WriteThroughBadPointer, state_));
+  EXPECT_FALSE(gRan) << "the rest of the failed call must be skipped";
+  EXPECT_EQ(ErrorCount(), before + 1);
+  const std::string& report = LastReport();
+  EXPECT_EQ(report.rfind("0xC0000005\r\n\tAccess violation at address 0x10\r\n\r\n", 0), 0u)
+      << report;
+  EXPECT_NE(report.find("Line:\t" + std::to_string(kFaultLine) +
+                        "\r\nModul:\ttests/game/crash/crash_guard_test.cpp\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("Dll-Error"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nRIP\t=\t0x"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nFFlags\t=\t0x"), std::string::npos) << report;
+
+  EXPECT_TRUE(RunGuarded(MarkRan, state_));
+  EXPECT_TRUE(gRan);
+}
+
+TEST_F(CrashGuard, FaultInsideALibraryNamesTheCallingStatement) {
+  EXPECT_FALSE(RunGuarded(CopyToBadPointer, state_));
+  EXPECT_NE(LastReport().find("Line:\t" + std::to_string(kLibraryCallLine) +
+                              "\r\nModul:\ttests/game/crash/crash_guard_test.cpp\r\n"),
+            std::string::npos)
+      << LastReport();
+}
+
+TEST_F(CrashGuard, SystemErrorOfTheFailedCallIsReported) {
+  errno = EACCES;  // left over from before the call: not this call's error
+  EXPECT_FALSE(RunGuarded(FailAfterSettingErrno, state_));
+  EXPECT_NE(LastReport().find("\r\nDll-Error:\t" + std::string(std::strerror(ENOENT)) + "\r\n"),
+            std::string::npos)
+      << LastReport();
+}
+
+TEST_F(CrashGuard, EveryArmedFaultKindIsCaughtAndTheLoopGoesOn) {
+  struct Case {
+    FaultKind kind;
+    const char* start;
+  };
+  const Case cases[] = {
+      {FaultKind::InvalidAccess, "0xC0000005\r\n\tAccess violation"},
+      {FaultKind::DivideByZero, "0xC0000094\r\n\tInteger division by zero\r\n"},
+      {FaultKind::IllegalInstruction, "0xC000001D\r\n\tIllegal instruction\r\n"},
+      {FaultKind::Exception, "0xE06D7363\r\n\tDeliberate test error\r\n"},
+  };
+  for (const Case& c : cases) {
+    int before = ErrorCount();
+    gRan = false;
+    ArmFault(c.kind);
+    EXPECT_FALSE(RunGuarded(MarkRan, state_)) << c.start;
+    EXPECT_FALSE(gRan) << c.start;
+    EXPECT_EQ(ErrorCount(), before + 1) << c.start;
+    EXPECT_EQ(LastReport().rfind(c.start, 0), 0u) << LastReport();
+    EXPECT_TRUE(RunGuarded(MarkRan, state_)) << "the fault is used up after one call";
+    EXPECT_TRUE(gRan);
+  }
+}
+
+TEST_F(CrashGuard, ExceptionsOfAnyTypeAreReported) {
+  EXPECT_FALSE(RunGuardedCall([] { throw std::out_of_range("card index 99\nout of range"); }));
+  EXPECT_EQ(LastReport().rfind("0xE06D7363\r\n\tcard index 99 out of range\r\n\r\nLine:\t0\r\n"
+                               "Modul:\tvelvadeck\r\n",
+                               0),
+            0u)
+      << LastReport();
+  EXPECT_FALSE(RunGuardedCall([] { throw 42; }));
+  EXPECT_NE(LastReport().find("\tUnknown exception\r\n"), std::string::npos) << LastReport();
+}
+
+TEST_F(CrashGuard, NestedGuardTakesTheFaultAndTheOuterCallGoesOn) {
+  bool innerResult = true, outerFinished = false;
+  EXPECT_TRUE(RunGuardedCall([&] {
+    innerResult = RunGuarded(WriteThroughBadPointer, state_);
+    outerFinished = true;
+  }));
+  EXPECT_FALSE(innerResult);
+  EXPECT_TRUE(outerFinished);
+  // The outer frame is the innermost again: a fault after it is still caught.
+  EXPECT_FALSE(RunGuarded(WriteThroughBadPointer, state_));
+}
+
+TEST_F(CrashGuard, MissingEntryIsSkipped) {
+  int before = ErrorCount();
+  EXPECT_TRUE(RunGuarded(nullptr, state_));
+  EXPECT_EQ(ErrorCount(), before);
+}
+
+TEST(CrashGuardDeath, FaultOutsideAnyGuardEndsWithTheReportOnStandardError) {
+  EXPECT_DEATH(
+      {
+        Install(true, "velvadeck");
+        *reinterpret_cast<volatile int*>(gUnmapped) = 1;
+      },
+      "Run-time error, the program ends:\n0xC0000005\r\n\tAccess violation");
+}
+
+TEST(CrashGuardFaultKind, ParsesTheScriptWords) {
+  struct Case {
+    const char* text;
+    bool known;
+    FaultKind kind;
+  };
+  const Case cases[] = {{"access", true, FaultKind::InvalidAccess},
+                        {"divide", true, FaultKind::DivideByZero},
+                        {"illegal", true, FaultKind::IllegalInstruction},
+                        {"exception", true, FaultKind::Exception},
+                        {"Access", false, FaultKind::None},
+                        {"", false, FaultKind::None},
+                        {"access ", false, FaultKind::None}};
+  for (const Case& c : cases) {
+    FaultKind kind = FaultKind::None;
+    EXPECT_EQ(ParseFaultKind(c.text, kind), c.known) << '"' << c.text << '"';
+    EXPECT_EQ(kind, c.kind) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace crash
