@@ -1,0 +1,45 @@
+// Which language file the installer loads. The list in [Settings] Language
+// reads "file#number|file#number|": the number is the primary language
+// (7 German, 9 English, 12 French, ...) and every entry ends in "|". The
+// user's language comes from LC_ALL, LC_MESSAGES or LANG.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct LanguageEntry {
+  std::string file;  // text before the first "#"
+  int number = 0;    // whole number after it
+};
+
+// Entries = the number of "|"; entry i is the i-th "|"-separated field.
+std::vector<LanguageEntry> ParseLanguageList(const std::string& list);
+
+// The first entry's file name, used when the list has fewer than two entries.
+std::string FirstLanguageFile(const std::string& list);
+
+// The primary language number of a locale name ("de_DE.UTF-8" 7, "fr" 12,
+// "C"/"POSIX" 9); 0 for empty or unknown names.
+int LanguageNumberOfLocale(const std::string& locale);
+
+// The user's language from the first non-empty of LC_ALL, LC_MESSAGES, LANG.
+int UserLanguageNumber();
+
+// The file of the last entry whose number equals `languageNumber`; "" when none.
+std::string MatchLanguageFile(const std::string& list, int languageNumber);
+
+// MatchLanguageFile with the user's language, which is kept for LanguageNumber.
+std::string DetectLanguageFile(const std::string& list);
+
+// The language found by the last DetectLanguageFile; 0 when it has not run.
+int LanguageNumber();
+
+// The dialog's lines: a space and each entry's file name up to its first ".".
+std::vector<std::string> LanguageDialogLines(const std::string& list);
+
+// The whole choice: one entry is taken as it is; otherwise the user's
+// language, and when that matches nothing the dialog (`choose`, by default
+// ChooseLanguageFile). "" means: no language file.
+std::string SelectLanguageFile(const std::string& list,
+                               const std::function<std::string(const std::string&)>& choose = {});

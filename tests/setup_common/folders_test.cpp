@@ -1,0 +1,91 @@
+#include "setup_common/folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "setup_common/registry_values.h"
+#include "tests/setup_common/test_environment.h"
+
+namespace {
+
+TEST(Folders, ResolveFolderText) {
+  TestEnvironment env;
+  const std::string programs = env.SysRoot() + "/opt/";  // the tests run as root
+  const std::string data = env.Home() + "/.local/share/";
+  const struct {
+    std::string text;
+    bool fallback;
+    std::string expected;
+  } cases[] = {
+      {"C:\\Tools", true, "C:\\Tools"},
+      {"/srv/tools", true, "/srv/tools"},
+      {"Tools\\Foo", true, programs + "Tools\\Foo"},
+      {"Tools\\Foo", false, "Tools\\Foo"},
+      {"100% Tools", true, programs + "100% Tools"},
+      {"100% Tools", false, "100% Tools"},
+      {"%ProgramFiles%\\Maker\\Tool", true, programs + "\\Maker\\Tool"},
+      {"%AppData%x%AppData%", false, data + "x" + data},
+      {"%PureBasic%Library", true, "Library"},
+      {"%Fonts%\\a.ttf", false, data + "fonts/\\a.ttf"},
+      {"%QuickLaunch%", false, data + "Microsoft/Internet Explorer/Quick Launch/"},
+      {"%programfiles%\\x", false, "%programfiles%\\x"},
+      {"%Unknown%\\x", true, "%Unknown%\\x"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ResolveFolderText(c.text, c.fallback), c.expected)
+        << c.text << " fallback " << c.fallback;
+}
+
+TEST(Folders, DevelopmentFolderComesFromTheRegisteredCommand) {
+  TestEnvironment env;
+  EXPECT_EQ(SpecialFolder(-7), "");
+  ASSERT_EQ(WriteRegistryString(RegistryRoot::ClassesRoot,
+                                "Applications\\PureBasic.exe\\shell\\open\\command", "",
+                                "\"/opt/pb/compilers/purebasic\" \"%1\""), 2);
+  ASSERT_EQ(WriteRegistryString(RegistryRoot::ClassesRoot,
+                                "Applications\\PureBasic.exe\\shell\\edit\\command", "",
+                                "\"C:\\PB\\PureBasic.exe\" \"%1\""), 2);
+  EXPECT_EQ(SpecialFolder(-7), "/opt/pb/compilers/");
+  EXPECT_EQ(SpecialFolder(-8), "C:\\PB\\");
+  EXPECT_EQ(ResolveFolderText("%PureBasic%Library", false), "/opt/pb/compilers/Library");
+  ASSERT_EQ(WriteRegistryString(RegistryRoot::ClassesRoot,
+                                "Applications\\PureBasic.exe\\shell\\open\\command", "", "\"x\""), 2);
+  EXPECT_EQ(SpecialFolder(-7), "");
+}
+
+TEST(Folders, EveryKnownFolderEndsInASeparatorAndUnknownOnesAreEmpty) {
+  TestEnvironment env;
+  for (int code : {-6, -5, -4, -3, -2, -1, 0, 2, 5, 7, 20, 23, 26, 43}) {
+    std::string folder = SpecialFolder(code);
+    ASSERT_FALSE(folder.empty()) << code;
+    EXPECT_EQ(folder.back(), '/') << code;
+  }
+  EXPECT_EQ(SpecialFolder(-9), "");
+  EXPECT_EQ(SpecialFolder(12345), "");
+}
+
+TEST(Folders, PathHelpers) {
+  EXPECT_EQ(AddBackslash(""), "/");
+  EXPECT_EQ(AddBackslash("/a"), "/a/");
+  EXPECT_EQ(AddBackslash("/a/"), "/a/");
+  EXPECT_EQ(AddBackslash("C:\\a\\"), "C:\\a\\");
+  EXPECT_EQ(NativePath("/opt/\\Maker\\\\Tool\\"), "/opt/Maker/Tool/");
+  EXPECT_EQ(NativePath("Tools\\Foo"), "Tools/Foo");
+  EXPECT_TRUE(IsAbsoluteFolderText("D:/x"));
+  EXPECT_FALSE(IsAbsoluteFolderText("\\x"));
+  EXPECT_FALSE(IsAbsoluteFolderText("C:"));
+}
+
+TEST(Folders, EnsureFolderCreatesParents) {
+  TestEnvironment env;
+  std::string folder = env.Root() + "/a\\b\\c";
+  EXPECT_TRUE(EnsureFolder(folder));
+  EXPECT_TRUE(std::filesystem::is_directory(env.Root() + "/a/b/c"));
+  EXPECT_TRUE(EnsureFolder(folder));  // already there
+  env.WriteFile("file", "x");
+  EXPECT_FALSE(EnsureFolder(env.Root() + "/file/sub"));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "setup_common/registry_values.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/setup_common/test_environment.h"
+
+namespace {
+
+TEST(RegistryValues, WriteResultsNameHowFarTheWriteGot) {
+  TestEnvironment env;
+  EXPECT_EQ(WriteRegistryString(RegistryRoot::CurrentUser, "SOFTWARE\\Drovanix\\{g}",
+                                "InstallDir", "/opt/v/"), 2);
+  EXPECT_EQ(ReadRegistryString(RegistryRoot::CurrentUser, "Software\\drovanix\\{G}",
+                               "installdir"), "/opt/v/");
+  EXPECT_EQ(ReadRegistryString(RegistryRoot::CurrentUser, "Software\\Drovanix\\{g}", "Nope"), "");
+
+  // The key exists and can be read, but the new file cannot be put in place.
+  std::string folder = env.Home() + "/.config/drovanix/registry/";
+  std::filesystem::create_directories(folder + "user.reg.tmp." + std::to_string(getpid()));
+  EXPECT_EQ(WriteRegistryString(RegistryRoot::CurrentUser, "Software\\X", "v", "1"), 1);
+
+  pid_t child = fork();
+  if (child == 0)
+    _exit(seteuid(65534) == 0
+              ? WriteRegistryString(RegistryRoot::LocalMachine, "Software\\X", "v", "1")
+              : 99);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(RegistryValues, ReadsAreCutTo254BytesWithoutSplittingCharacters) {
+  TestEnvironment env;
+  std::string ascii(300, 'a');
+  ASSERT_EQ(WriteRegistryString(RegistryRoot::CurrentUser, "K", "a", ascii), 2);
+  EXPECT_EQ(ReadRegistryString(RegistryRoot::CurrentUser, "K", "a"), std::string(254, 'a'));
+  std::string umlauts = std::string(253, 'x') + "\xC3\xBC\xC3\xBC";  // the first splits at 254
+  ASSERT_EQ(WriteRegistryString(RegistryRoot::CurrentUser, "K", "u", umlauts), 2);
+  EXPECT_EQ(ReadRegistryString(RegistryRoot::CurrentUser, "K", "u"), std::string(253, 'x'));
+  ASSERT_EQ(WriteRegistryString(RegistryRoot::CurrentUser, "K", "e", std::string(254, 'e')), 2);
+  EXPECT_EQ(ReadRegistryString(RegistryRoot::CurrentUser, "K", "e").size(), 254u);
+}
+
+}  // namespace
