@@ -62,6 +62,12 @@ class RecordReader {
 };
 
 bool ReadWholeFile(std::FILE* file, std::vector<uint8_t>& bytes) {
+  // Reserve the file's size so reading never holds more than the file itself.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    std::rewind(file);
+  }
   uint8_t chunk[65536];
   size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -95,6 +101,9 @@ bool FastPreferences::LoadBytes(const uint8_t* data, size_t size) {
 }
 
 bool FastPreferences::LoadFile(const std::string& path) {
+  // Folders, pipes and devices are no preferences files (and could block or lie about their size).
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   std::vector<uint8_t> bytes;

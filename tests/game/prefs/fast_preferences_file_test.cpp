@@ -1,6 +1,7 @@
 // The store's file: exact bytes, order across save and load, broken files, failed saves.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -88,6 +89,8 @@ TEST_F(PrefsFile, MissingOrUnreadableFileLeavesTheStoreAlone) {
   store.SetString("k", "v");
   EXPECT_FALSE(store.LoadFile(Path("does-not-exist")));
   EXPECT_FALSE(store.LoadFile(dir_.string()));  // a folder
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(store.LoadFile(Path("pipe")));  // must not wait for a writer
   EXPECT_EQ(Contents(store), (Entries{{"k", std::string("v\0", 2)}}));
 }
 
