@@ -1,7 +1,11 @@
 // The games in menu order; each game adds its one line here.
 #include "game/games/freecell/freecell.h"
+#include "game/games/pyramid/pyramid13.h"
+#include "game/games/pyramid_hilo/pyramid_hilo.h"
 #include "game/shell/shell.h"
 
 void RegisterGames() {
   RegisterGame(FreeCellGame());
+  RegisterGame(Pyramid13Game());
+  RegisterGame(PyramidHiLoGame());
 }
