@@ -4,6 +4,7 @@
 #include "game/crash/crash_guard.h"
 
 #include <execinfo.h>
+#include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <ucontext.h>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 
 #include "game/crash/crash_dialog.h"
@@ -67,7 +69,7 @@ struct Settings {
   FaultKind armed = FaultKind::None;
 };
 
-GuardFrame* volatile gInnermost = nullptr;
+thread_local GuardFrame* volatile gInnermost = nullptr;  // a fault on another thread is fatal
 volatile sig_atomic_t gReporting = 0;  // a report or dialog is being made
 CapturedFault gFault;
 Settings gSettings;
@@ -132,10 +134,13 @@ void WriteFatalReport() {
   fields.registers = gFault.registers;
   fields.registerCount = gFault.registerCount;
   size_t length = FormatReport(fields, text, sizeof text - 1);
-  text[length++] = '\n';
+  size_t plain = 0;  // line breaks as on the other reports on standard error
+  for (size_t i = 0; i < length; ++i)
+    if (text[i] != '\r') text[plain++] = text[i];
+  text[plain++] = '\n';
   const char* intro = "Run-time error, the program ends:\n";
   (void)!write(STDERR_FILENO, intro, std::strlen(intro));
-  (void)!write(STDERR_FILENO, text, length);
+  (void)!write(STDERR_FILENO, text, plain);
 }
 
 void OnFault(int signalNumber, siginfo_t* info, void* context) {
@@ -150,6 +155,12 @@ void OnFault(int signalNumber, siginfo_t* info, void* context) {
   }
   gInnermost = frame->outer;
   gFault.frameCount = backtrace(gFault.frames, kMaxFrames);
+  // The guarded call saved no signal mask (that costs a system call on every
+  // call); unblock this signal here so the next fault is caught as well.
+  sigset_t handled;
+  sigemptyset(&handled);
+  sigaddset(&handled, signalNumber);
+  pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
   siglongjmp(frame->env, 1);
 }
 
@@ -201,22 +212,33 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+std::string WithoutCarriageReturns(const std::string& text) {
+  std::string plain;
+  for (char c : text)
+    if (c != '\r') plain += c;
+  return plain;
+}
+
+// The dialog, or standard error when there is no dialog. An error inside the
+// dialog ends the program with the report on standard error.
 void ShowReport(const std::string& report) {
   gSettings.lastReport = report;
   ++gSettings.errorCount;
-  std::string plain;
-  for (char c : report)
-    if (c != '\r') plain += c;
-  bool shown = false;
   if (!gSettings.headless && DisplayAvailable()) {
     DialogContent content{gSettings.programName, report,
                           BuildMailLink(VELVA_CRASH_REPORT_ADDRESS, report)};
-    DialogResult result = RunCrashDialog(content, gSettings.mainWindow,
-                                         [](const std::string& link) { OpenMailLink(link); });
+    DialogResult result = DialogResult::End;
+    try {
+      result = RunCrashDialog(content, gSettings.mainWindow,
+                              [](const std::string& link) { OpenMailLink(link); });
+    } catch (...) {
+      std::fprintf(stderr, "Run-time error, the program ends:\n%s\n",
+                   WithoutCarriageReturns(report).c_str());
+    }
     if (result == DialogResult::End) EndProgram();
-    shown = true;
+    return;
   }
-  if (!shown) std::fprintf(stderr, "Run-time error:\n%s\n\n", plain.c_str());
+  std::fprintf(stderr, "Run-time error:\n%s\n\n", WithoutCarriageReturns(report).c_str());
 }
 
 bool ReportFault() {
@@ -244,11 +266,10 @@ struct ThrownError {
   int savedErrno = 0;
 };
 
-bool ReportException(const ThrownError& thrown) {
-  gReporting = 1;
+std::string ExceptionReport(const ThrownError& thrown) {
   std::string description = OneLine(thrown.what);
   std::string systemError = SystemErrorText(thrown.savedErrno);
-  // The throw left no processor state behind; the registers read as zero.
+  // A throw leaves no processor state behind: the register lines read zero.
   NamedValue registers[kMaxRegisters] = {};
   uint64_t ignoredIp = 0;
   ucontext_t zero{};
@@ -261,9 +282,34 @@ bool ReportException(const ThrownError& thrown) {
   fields.instructionPointerName = kIpName;
   fields.registers = registers;
   fields.registerCount = count;
-  ShowReport(BuildReport(fields));
+  return BuildReport(fields);
+}
+
+bool ReportException(const ThrownError& thrown) {
+  gReporting = 1;
+  ShowReport(ExceptionReport(thrown));
   gReporting = 0;
   return false;
+}
+
+std::string WhatOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "Unknown exception";
+}
+
+// An exception that no guarded call caught: report it, then end as usual.
+[[noreturn]] void OnTerminate() {
+  int savedErrno = errno;
+  if (std::exception_ptr active = std::current_exception()) {
+    std::string report = ExceptionReport({WhatOf(active), savedErrno});
+    std::fprintf(stderr, "Run-time error, the program ends:\n%s\n", WithoutCarriageReturns(report).c_str());
+  }
+  std::abort();
 }
 
 // Deliberate faults. The addresses and divisor come through volatile objects
@@ -336,6 +382,7 @@ bool Install(bool headless, const std::string& programPath) {
   sigemptyset(&action.sa_mask);
   for (int signalNumber : kFaultSignals)
     if (sigaction(signalNumber, &action, nullptr) != 0) return false;
+  std::set_terminate(OnTerminate);
   gSettings.installed = true;
   return true;
 }
@@ -343,7 +390,7 @@ bool Install(bool headless, const std::string& programPath) {
 bool RunGuardedCall(const std::function<void()>& call) {
   GuardFrame frame;
   frame.outer = gInnermost;
-  if (sigsetjmp(frame.env, 1) != 0) return ReportFault();  // the handler popped the frame
+  if (sigsetjmp(frame.env, 0) != 0) return ReportFault();  // the handler popped the frame
   gInnermost = &frame;
   ThrownError thrown;
   bool completed = CallCatching(call, thrown);

@@ -138,7 +138,19 @@ TEST(CrashGuardDeath, FaultOutsideAnyGuardEndsWithTheReportOnStandardError) {
         Install(true, "velvadeck");
         *reinterpret_cast<volatile int*>(gUnmapped) = 1;
       },
-      "Run-time error, the program ends:\n0xC0000005\r\n\tAccess violation");
+      "Run-time error, the program ends:\n0xC0000005\n\tAccess violation\n\nLine:\t0\n"
+      "Modul:\tvelvadeck\n");
+}
+
+[[noreturn]] void ThrowLostCard() { throw std::runtime_error("lost card"); }
+
+TEST(CrashGuardDeath, ExceptionOutsideAnyGuardEndsWithTheReportOnStandardError) {
+  EXPECT_DEATH(
+      {
+        Install(true, "velvadeck");
+        [&]() noexcept { ThrowLostCard(); }();
+      },
+      "Run-time error, the program ends:\n0xE06D7363\n\tlost card\n");
 }
 
 TEST(CrashGuardFaultKind, ParsesTheScriptWords) {
