@@ -1,5 +1,5 @@
 // Bit-stream decoder for "JC" blocks. Words of the stream are little-endian and
-// consumed from their top bit down; a 64-bit buffer keeps up to two words.
+// consumed from their top bit down; a 64-bit buffer holds up to two words.
 #include "installer/package/block_decoder.h"
 
 #include <cstring>
@@ -14,92 +14,102 @@ uint32_t LoadLe32(const uint8_t* p) {
 // Gamma numbers above this cannot describe anything that fits in memory.
 constexpr uint64_t kMaxGamma = uint64_t(1) << 40;
 
-class BitReader {
+// Decoder state kept in locals of one function so that the bit buffer and the
+// output pointer stay in registers on the literal path.
+class StreamDecoder {
  public:
-  BitReader(const uint8_t* p, const uint8_t* end) : p_(p), end_(end) {}
+  StreamDecoder(const uint8_t* in, const uint8_t* inEnd, uint8_t* dst, size_t limit, size_t capacity)
+      : p_(in), inEnd_(inEnd), begin_(dst), out_(dst), end_(dst + limit), capEnd_(dst + capacity) {}
 
-  uint32_t Bit() {
-    Ensure(1);
-    uint32_t b = uint32_t(buf_ >> 63);
-    buf_ <<= 1;
-    --count_;
-    return b;
+  // Decodes tokens until the end-of-stream token. Returns the bytes produced,
+  // or -1 for a damaged stream.
+  int64_t Run() {
+    uint64_t buf = 0;
+    int count = 0;
+    uint8_t* out = out_;
+    for (;;) {
+      if (count < 32) Refill(buf, count);
+      if (int64_t(buf) < 0) {  // literal
+        if (literalBits_ == 0 || out == end_) return -1;
+        uint32_t v = uint32_t(buf >> (63 - literalBits_)) & literalMask_;
+        buf <<= literalBits_ + 1;
+        count -= literalBits_ + 1;
+        *out++ = uint8_t(v + literalBase_);
+        continue;
+      }
+      uint32_t second = uint32_t(buf >> 62) & 1;
+      uint32_t third = uint32_t(buf >> 61) & 1;
+      bool ok;
+      if (second) {
+        buf <<= 2;
+        count -= 2;
+        ok = Match(buf, count, out);
+      } else {
+        buf <<= 3;
+        count -= 3;
+        if (third) {
+          ok = OneByte(buf, count, out);
+        } else {
+          bool end = false;
+          ok = ShortMatch(buf, count, out, end);
+          if (end) return Overrun(count) ? -1 : out - begin_;
+        }
+      }
+      if (!ok || overrun_) return -1;
+    }
   }
 
-  // n ≤ 32.
-  uint32_t Bits(int n) {
+ private:
+  void Refill(uint64_t& buf, int& count) {
+    uint32_t w = 0;
+    if (inEnd_ - p_ >= 4) {
+      w = LoadLe32(p_);
+      p_ += 4;
+    } else if (p_ < inEnd_) {
+      uint8_t tail[4] = {0, 0, 0, 0};
+      std::memcpy(tail, p_, size_t(inEnd_ - p_));
+      w = LoadLe32(tail);
+      p_ = inEnd_;
+    } else if (++phantomWords_ > 2) {
+      // Behind the end only zero bits come, which end any stream within a
+      // few tokens; more than that is a damaged stream.
+      overrun_ = true;
+    }
+    buf |= uint64_t(w) << (32 - count);
+    count += 32;
+  }
+
+  // True once bits behind the end of the block were consumed.
+  bool Overrun(int count) const { return overrun_ || phantomWords_ * 32 > count; }
+
+  uint32_t Bits(uint64_t& buf, int& count, int n) {  // n ≤ 32
     if (n == 0) return 0;
-    Ensure(n);
-    uint32_t v = uint32_t(buf_ >> (64 - n));
-    buf_ <<= n;
-    count_ -= n;
+    if (count < n) Refill(buf, count);
+    uint32_t v = uint32_t(buf >> (64 - n));
+    buf <<= n;
+    count -= n;
     return v;
   }
 
-  uint64_t Gamma() {
+  uint64_t Gamma(uint64_t& buf, int& count) {
     uint64_t v = 1;
     do {
-      Ensure(2);
-      v = v * 2 + (buf_ >> 63);
-      uint64_t more = (buf_ >> 62) & 1;
-      buf_ <<= 2;
-      count_ -= 2;
+      if (count < 2) Refill(buf, count);
+      v = v * 2 + (buf >> 63);
+      uint64_t more = (buf >> 62) & 1;
+      buf <<= 2;
+      count -= 2;
       if (!more) return v;
     } while (v < kMaxGamma);
     overrun_ = true;
     return 0;
   }
 
-  // True once bits behind the end of the block were consumed; the reader then
-  // only ever yields zero bits, which end any stream within a few tokens.
-  bool Overrun() const { return overrun_ || phantomWords_ * 32 > count_; }
-
- private:
-  void Ensure(int n) {
-    if (count_ < n) Refill();
-  }
-
-  void Refill() {
-    uint32_t w = 0;
-    if (end_ - p_ >= 4) {
-      w = LoadLe32(p_);
-      p_ += 4;
-    } else if (p_ < end_) {
-      uint8_t tail[4] = {0, 0, 0, 0};
-      std::memcpy(tail, p_, size_t(end_ - p_));
-      w = LoadLe32(tail);
-      p_ = end_;
-    } else if (++phantomWords_ > 2) {
-      overrun_ = true;
-    }
-    buf_ |= uint64_t(w) << (32 - count_);
-    count_ += 32;
-  }
-
-  const uint8_t* p_;
-  const uint8_t* end_;
-  uint64_t buf_ = 0;
-  int count_ = 0;
-  int phantomWords_ = 0;
-  bool overrun_ = false;
-};
-
-class Output {
- public:
-  Output(uint8_t* dst, size_t limit, size_t capacity)
-      : begin_(dst), out_(dst), end_(dst + limit), capEnd_(dst + capacity) {}
-
-  bool Put(uint8_t b) {
-    if (out_ == end_) return false;
-    *out_++ = b;
-    return true;
-  }
-
-  bool Copy(uint64_t dist, uint64_t len) {
-    if (dist == 0 || dist > uint64_t(out_ - begin_) || len > uint64_t(end_ - out_)) return false;
-    const uint8_t* src = out_ - dist;
-    uint8_t* d = out_;
-    out_ += len;
+  bool Copy(uint8_t*& out, uint64_t dist, uint64_t len) {
+    if (dist == 0 || dist > uint64_t(out - begin_) || len > uint64_t(end_ - out)) return false;
+    const uint8_t* src = out - dist;
+    uint8_t* d = out;
+    out += len;
     if (dist >= 8 && uint64_t(capEnd_ - d) >= len + 8) {
       // Chunks of 8 never overlap their own source when the distance is ≥ 8;
       // the last chunk may spill into the slack behind the copy.
@@ -107,51 +117,13 @@ class Output {
         std::memcpy(d, src, 8);
         d += 8;
         src += 8;
-      } while (d < out_);
+      } while (d < out);
     } else if (dist == 1) {
       std::memset(d, *src, len);
     } else {
-      while (d < out_) *d++ = *src++;
+      while (d < out) *d++ = *src++;
     }
     return true;
-  }
-
-  size_t Size() const { return size_t(out_ - begin_); }
-
- private:
-  uint8_t* begin_;
-  uint8_t* out_;
-  uint8_t* end_;
-  uint8_t* capEnd_;
-};
-
-class StreamDecoder {
- public:
-  StreamDecoder(BitReader& in, Output& out) : in_(in), out_(out) {}
-
-  // Decodes tokens until the end-of-stream token; false on a damaged stream.
-  bool Run() {
-    for (;;) {
-      bool ok;
-      if (in_.Bit()) {
-        ok = Literal();
-      } else if (in_.Bit()) {
-        ok = Match();
-      } else if (in_.Bit()) {
-        ok = OneByte();
-      } else {
-        bool end = false;
-        ok = ShortMatch(end);
-        if (end) return !in_.Overrun();
-      }
-      if (!ok || in_.Overrun()) return false;
-    }
-  }
-
- private:
-  bool Literal() {
-    if (literalBits_ == 0) return false;
-    return out_.Put(uint8_t(in_.Bits(literalBits_) + literalBase_));
   }
 
   static uint64_t LengthBonus(uint64_t dist) {
@@ -162,61 +134,68 @@ class StreamDecoder {
     return 3;
   }
 
-  bool Match() {
-    uint64_t g = in_.Gamma() - 2;
-    if (g == 0) return out_.Copy(lastDistance_, in_.Gamma());
+  bool Match(uint64_t& buf, int& count, uint8_t*& out) {
+    uint64_t g = Gamma(buf, count) - 2;
+    if (g == 0) return Copy(out, lastDistance_, Gamma(buf, count));
     if (g - 1 > (UINT64_MAX >> 1 >> indexBits_)) return false;
-    uint64_t dist = ((g - 1) << indexBits_) + IndexBits();
+    uint64_t low = indexBits_ <= 32 ? Bits(buf, count, indexBits_)
+                                    : uint64_t(Bits(buf, count, indexBits_ - 32)) << 32 | Bits(buf, count, 32);
+    uint64_t dist = ((g - 1) << indexBits_) + low;
     lastDistance_ = dist;
-    return out_.Copy(dist, in_.Gamma() + LengthBonus(dist));
+    return Copy(out, dist, Gamma(buf, count) + LengthBonus(dist));
   }
 
-  uint64_t IndexBits() {
-    if (indexBits_ <= 32) return in_.Bits(indexBits_);
-    uint64_t high = in_.Bits(indexBits_ - 32);
-    return (high << 32) | in_.Bits(32);
-  }
-
-  bool ShortMatch(bool& end) {
-    uint32_t dist = in_.Bits(7);
-    uint32_t len = in_.Bits(2) + 2;
+  bool ShortMatch(uint64_t& buf, int& count, uint8_t*& out, bool& end) {
+    uint32_t dist = Bits(buf, count, 7);
+    uint32_t len = Bits(buf, count, 2) + 2;
     if (dist != 0) {
       lastDistance_ = dist;
-      return out_.Copy(dist, len);
+      return Copy(out, dist, len);
     }
     if (len == 2) {
       end = true;
       return true;
     }
-    indexBits_ = int(in_.Bits(int(len) + 1));
+    indexBits_ = int(Bits(buf, count, int(len) + 1));
     return true;
   }
 
-  bool OneByte() {
-    int v = int(in_.Bits(4)) - 1;
-    if (v == 0) return out_.Put(0);
-    if (v > 0) return out_.Copy(uint64_t(v), 1);
-    if (in_.Bit()) return RawRuns();
-    literalBits_ = 7 + int(in_.Bit());
-    literalBase_ = literalBits_ == 7 ? in_.Bits(8) : 0;
+  bool OneByte(uint64_t& buf, int& count, uint8_t*& out) {
+    int v = int(Bits(buf, count, 4)) - 1;
+    if (v == 0) {
+      if (out == end_) return false;
+      *out++ = 0;
+      return true;
+    }
+    if (v > 0) return Copy(out, uint64_t(v), 1);
+    if (Bits(buf, count, 1)) return RawRuns(buf, count, out);
+    literalBits_ = 7 + int(Bits(buf, count, 1));
+    literalMask_ = (1u << literalBits_) - 1;
+    literalBase_ = literalBits_ == 7 ? Bits(buf, count, 8) : 0;
     return true;
   }
 
-  bool RawRuns() {
+  bool RawRuns(uint64_t& buf, int& count, uint8_t*& out) {
     do {
-      for (int i = 0; i < 256; ++i) {
-        if (!out_.Put(uint8_t(in_.Bits(8)))) return false;
-      }
-      if (in_.Overrun()) return false;
-    } while (in_.Bit());
+      if (end_ - out < 256) return false;
+      for (int i = 0; i < 256; ++i) *out++ = uint8_t(Bits(buf, count, 8));
+      if (Overrun(count)) return false;
+    } while (Bits(buf, count, 1));
     return true;
   }
 
-  BitReader& in_;
-  Output& out_;
+  const uint8_t* p_;
+  const uint8_t* inEnd_;
+  uint8_t* begin_;
+  uint8_t* out_;
+  uint8_t* end_;
+  uint8_t* capEnd_;
+  int phantomWords_ = 0;
+  bool overrun_ = false;
   uint64_t lastDistance_ = 1;
   int indexBits_ = 8;
   int literalBits_ = 0;
+  uint32_t literalMask_ = 0;
   uint32_t literalBase_ = 0;
 };
 
@@ -243,13 +222,11 @@ uint32_t BlockChecksum(const uint8_t* data, size_t size) {
 size_t DecodeBlock(const uint8_t* block, size_t blockSize, uint8_t* dst, size_t dstCapacity) {
   int64_t declared = BlockDecodedSize(block, blockSize);
   if (declared < 0 || dst == nullptr || uint64_t(declared) > dstCapacity) return 0;
-  BitReader in(block + kBlockHeaderSize, block + blockSize);
-  Output out(dst, size_t(declared), dstCapacity);
-  StreamDecoder decoder(in, out);
-  if (!decoder.Run() || out.Size() != uint64_t(declared)) return 0;
+  StreamDecoder decoder(block + kBlockHeaderSize, block + blockSize, dst, size_t(declared), dstCapacity);
+  if (decoder.Run() != declared) return 0;
   uint32_t stored = LoadLe32(block + 6);
-  if (stored != 0 && stored != BlockChecksum(dst, out.Size())) return 0;
-  return out.Size();
+  if (stored != 0 && stored != BlockChecksum(dst, size_t(declared))) return 0;
+  return size_t(declared);
 }
 
 }  // namespace velva::package

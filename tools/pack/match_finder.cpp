@@ -2,13 +2,16 @@
 // of every byte pair for two-byte short matches.
 #include "tools/pack/match_finder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace velva::pack {
 namespace {
 
-constexpr int kHashBits = 17;
+constexpr int kHashBits = 20;
+// Once a match this long is known, only a few more candidates are examined.
+constexpr size_t kGoodLength = 24;
 constexpr uint32_t kNone = UINT32_MAX;
 
 }  // namespace
@@ -69,6 +72,7 @@ void MatchFinder::Find(size_t pos, size_t maxLength, std::vector<MatchCandidate>
       if (cand[best] != cur[best] || cand[0] != cur[0]) continue;
       size_t len = MatchLength(cur, cand, maxLength);
       if (len <= best) continue;
+      if (best < kGoodLength && len >= kGoodLength) depth = std::min(depth, chainDepth_ / 8);
       best = len;
       out.push_back({uint32_t(len), uint32_t(pos - c)});
       if (len >= maxLength) break;
