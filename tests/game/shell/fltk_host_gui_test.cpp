@@ -1,0 +1,54 @@
+// The real window under X: it opens with its menu bar, a menu choice reaches
+// the frame loop, and closing the window ends the run through the shutdown.
+#include "game/shell/fltk_host.h"
+#include "game/shell/menu.h"
+#include "platform/gfx/screen.h"
+#include "shell_fixture.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+namespace {
+
+TEST_F(ShellTest, RealWindowMenuAndClose) {
+  FltkHost window;
+  ASSERT_TRUE(InitShell(window));
+  ASSERT_NE(window.Window(), nullptr);
+  EXPECT_TRUE(window.Window()->shown());
+  EXPECT_STREQ(window.Window()->label(), "Velvadeck 0.15. : FreeCell");
+  Frames(3);
+
+  // What the window shows is the surface: read it back from the X server.
+  window.Window()->make_current();
+  uchar* shown = fl_read_image(nullptr, 0, 25 + 100, 1, 1);
+  ASSERT_NE(shown, nullptr);
+  const gfx::Pixel expected = gfx::FrontPixels()[100 * gfx::SCREEN_WIDTH];
+  EXPECT_NEAR(shown[0], gfx::Red(expected), 8);
+  EXPECT_NEAR(shown[1], gfx::Green(expected), 8);
+  delete[] shown;
+
+  Fl_Menu_Bar* bar = window.MenuBarWidget();
+  ASSERT_NE(bar, nullptr);
+  const Fl_Menu_Item* about = bar->find_item("Info/\xc3\x9c" "ber");
+  ASSERT_NE(about, nullptr);
+  bar->picked(about);
+  Frames(1);
+  EXPECT_EQ(gameState.screen, SCREEN_ABOUT);
+
+  const Fl_Menu_Item* probeItem = bar->find_item("Spiele/Probe");
+  ASSERT_NE(probeItem, nullptr);
+  bar->picked(probeItem);
+  Frames(1);
+  EXPECT_EQ(gameState.name, "Probe");
+  EXPECT_STREQ(window.Window()->label(), "Velvadeck 0.15. : Probe");
+
+  window.Window()->do_callback();  // the window's close box
+  RunFrameLoop();
+  EXPECT_TRUE(quitRequested);
+  ShutdownShell();
+  EXPECT_TRUE(PreferencesWritten());
+}
+
+}  // namespace

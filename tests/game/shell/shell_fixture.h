@@ -1,0 +1,91 @@
+// A started shell on a HeadlessHost in a fresh temporary folder (the
+// preferences file lands there), with a "Probe" game registered after the
+// real ones that records its entry-point calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/crash/crash_guard.h"
+#include "game/model/clock.h"
+#include "game/model/deck.h"
+#include "game/shell/headless_host.h"
+#include "game/shell/help_page.h"
+#include "game/shell/shell.h"
+
+struct ProbeLog {
+  std::string calls;  // "Start,Update,..." in order
+  int updates = 0;
+  int helps = 0;
+};
+inline ProbeLog probe;
+
+inline void ProbeStart(GameState& s) { s.name = "Probe"; probe.calls += "Start,"; }
+inline void ProbeStop(GameState&) { probe.calls += "Stop,"; }
+inline void ProbeUpdate(GameState&) { ++probe.updates; }
+inline void ProbeHelp(GameState& s) {
+  ++probe.helps;
+  DrawHelpPage(s, "Probe", {"Eine Zeile."});
+}
+
+inline GameModule ProbeGame() {
+  GameModule m;
+  m.name = "Probe";
+  m.Start = ProbeStart;
+  m.Stop = ProbeStop;
+  m.Update = ProbeUpdate;
+  m.Help = ProbeHelp;
+  return m;
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    crash::Install(true, "");
+    folder_ = std::filesystem::temp_directory_path() /
+              ("velva_shell_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    probe = ProbeLog{};
+    ProgramStart();
+    RegisterGame(ProbeGame());
+    SeedRandom(11);
+  }
+
+  void TearDown() override {
+    SetClockSource({});
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // InitShell on the host; true when it started.
+  bool Start() { return InitShell(host_); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) RunFrame();
+  }
+
+  void Menu(int32_t id) {
+    host_.QueueMenu(id);
+    RunFrame();
+  }
+
+  GameModule& Game(const std::string& name) {
+    for (GameModule& game : gameList) {
+      if (game.name == name) return game;
+    }
+    throw std::runtime_error("no game " + name);
+  }
+
+  bool PreferencesWritten() const { return std::filesystem::exists(folder_ / "velvapyramid.pref"); }
+
+  HeadlessHost host_;
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};

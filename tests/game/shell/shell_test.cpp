@@ -1,0 +1,229 @@
+#include <cstring>
+
+#include "game/animation/moving_cards.h"
+#include "game/cards/point_sprites.h"
+#include "game/gui/gui.h"
+#include "game/prefs/settings.h"
+#include "game/shell/menu.h"
+#include "platform/gfx/screen.h"
+#include "shell_fixture.h"
+
+namespace {
+
+std::unique_ptr<FastPreferences> StoredFile() {
+  auto store = NewFastPreferences();
+  EXPECT_TRUE(store->LoadFile("velvapyramid.pref"));
+  return store;
+}
+
+int32_t StoredHighscore(const FastPreferences& store, const std::string& game) {
+  const uint8_t* block = store.GetData(StatisticKey(game));
+  if (!block) return -1;
+  int32_t value;
+  std::memcpy(&value, block + 28, 4);
+  return value;
+}
+
+TEST_F(ShellTest, StartsWithFreeCellWithoutAPreferencesFile) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(gameState.name, "FreeCell");
+  ASSERT_NE(currentGame, nullptr);
+  EXPECT_EQ(currentGame->name, "FreeCell");
+  EXPECT_EQ(host_.Title(), "Velvadeck 0.15. : FreeCell");
+  EXPECT_EQ(host_.StatusFieldWidth(), 500);
+  EXPECT_EQ(gameState.stackCount[0], 7);
+  EXPECT_FALSE(PreferencesWritten());  // nothing is saved before a game change or the end
+
+  // The menu: ids in registration order, written into the games.
+  const MenuBar& bar = host_.Menus();
+  ASSERT_EQ(bar.size(), 3u);
+  EXPECT_EQ(bar[0].title, "Spiel");
+  EXPECT_EQ(bar[0].items[0].label, "Neu");
+  EXPECT_EQ(bar[0].items[1].id, MENU_QUIT);
+  EXPECT_EQ(bar[2].items[0].id, MENU_HELP);
+  EXPECT_EQ(bar[2].items[1].id, MENU_ABOUT);
+  ASSERT_EQ(bar[1].items.size(), gameList.size());
+  for (size_t i = 0; i < gameList.size(); ++i) {
+    EXPECT_EQ(gameList[i].id, 100 + int32_t(i));
+    EXPECT_EQ(bar[1].items[i].label, gameList[i].name);
+    EXPECT_EQ(bar[1].items[i].id, gameList[i].id);
+  }
+
+  // "OK" and "Cancel" wait above the surface.
+  ASSERT_EQ(buttonList.size(), 2u);
+  for (const GuiButton& button : buttonList) EXPECT_EQ(button.y + button.height, -10);
+}
+
+TEST_F(ShellTest, StartFailuresShowTheirMessageAndSaveNothing) {
+  host_.FailWindow();
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(host_.Messages().size(), 1u);
+  EXPECT_EQ(host_.Messages()[0], "Error: No Window, Man!");
+  EXPECT_FALSE(PreferencesWritten());
+}
+
+TEST_F(ShellTest, WithoutFreeCellThereIsNoStartGame) {
+  for (GameModule& game : gameList) {
+    if (game.name == "FreeCell") game.Start = nullptr;
+  }
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(host_.Messages().size(), 1u);
+  EXPECT_EQ(host_.Messages()[0], "Error: No Start-Game (FreeCell)!");
+  EXPECT_EQ(probe.calls, "");
+}
+
+TEST_F(ShellTest, WithoutAMenuBarGamesKeepIdZeroAndTheGameRuns) {
+  host_.FailMenu();
+  ASSERT_TRUE(Start());
+  for (const GameModule& game : gameList) EXPECT_EQ(game.id, 0);
+  Menu(0);  // nothing has id 0
+  EXPECT_EQ(gameState.name, "FreeCell");
+  EXPECT_EQ(probe.calls, "");
+}
+
+TEST_F(ShellTest, NewRestartsSavesReloadsAndEmptiesFlightsAndLabels) {
+  ASSERT_TRUE(Start());
+  Menu(Game("Probe").id);
+  gameState.statistic[HIGHSCORE] = 130;
+  CardSlot flying;
+  MoveCardNow(&flying, 0, 0, 100, 100, 500, STATE_FREE);
+  QueueCardMove(&flying, 0, 0, 100, 100, 500, STATE_FREE);
+  SpawnPointSprite(10, 10, 30);
+  probe.calls.clear();
+
+  Menu(MENU_NEW);
+  EXPECT_EQ(probe.calls, "Stop,Start,");
+  EXPECT_EQ(gameState.statistic[HIGHSCORE], 130);  // saved, then loaded again
+  EXPECT_TRUE(MovingCards.empty());
+  EXPECT_TRUE(QueuedMoves.empty());
+  EXPECT_TRUE(PointSprites.empty());
+  auto file = StoredFile();
+  EXPECT_EQ(file->GetString("last_game"), "Probe");
+  EXPECT_EQ(StoredHighscore(*file, "Probe"), 130);
+  EXPECT_EQ(host_.Title(), "Velvadeck 0.15. : Probe");
+}
+
+TEST_F(ShellTest, NewDealsFreeCellAgain) {
+  ASSERT_TRUE(Start());
+  int32_t before[52];
+  std::memcpy(before, gameState.stack, sizeof before);
+  Menu(MENU_NEW);
+  EXPECT_EQ(gameState.name, "FreeCell");
+  EXPECT_EQ(gameState.stackCount[7], 6);
+  EXPECT_NE(std::memcmp(before, gameState.stack, sizeof before), 0);
+  EXPECT_EQ(StoredFile()->GetString("last_game"), "FreeCell");
+}
+
+TEST_F(ShellTest, ASwitchStoresTheLeftGameAndLoadsTheNewOne) {
+  ASSERT_TRUE(Start());
+  Menu(Game("Probe").id);
+  EXPECT_EQ(probe.calls, "Start,");
+  auto file = StoredFile();
+  EXPECT_EQ(file->GetString("last_game"), "Probe");
+  EXPECT_EQ(StoredHighscore(*file, "FreeCell"), 0);
+  EXPECT_EQ(StoredHighscore(*file, "Probe"), -1);  // stored only when Probe is left
+
+  gameState.statistic[HIGHSCORE] = 55;
+  Menu(Game("FreeCell").id);
+  Menu(Game("Probe").id);
+  EXPECT_EQ(gameState.statistic[HIGHSCORE], 55);
+}
+
+TEST_F(ShellTest, EveryWayOutSavesAfterPresentingTheFrame) {
+  struct Way {
+    const char* name;
+    void (*trigger)(HeadlessHost&);
+  };
+  const Way ways[] = {
+      {"escape", [](HeadlessHost& h) { h.SetEscape(true); }},
+      {"Beenden", [](HeadlessHost& h) { h.QueueMenu(MENU_QUIT); }},
+      {"close", [](HeadlessHost& h) { h.QueueClose(); }},
+  };
+  for (const Way& way : ways) {
+    std::filesystem::remove("velvapyramid.pref");
+    ProgramStart();
+    HeadlessHost host;
+    ASSERT_TRUE(InitShell(host)) << way.name;
+    way.trigger(host);
+    RunFrameLoop();
+    EXPECT_EQ(host.PresentedFrames(), 1) << way.name;
+    EXPECT_FALSE(PreferencesWritten()) << way.name;
+    ShutdownShell();
+    auto file = StoredFile();
+    EXPECT_EQ(file->Count(), 3u) << way.name;
+    EXPECT_EQ(file->GetString("last_game"), "FreeCell") << way.name;
+    EXPECT_EQ(file->GetDataSize("last_time"), 4u) << way.name;
+    EXPECT_EQ(file->GetDataSize(StatisticKey("FreeCell")), 148u) << way.name;
+  }
+}
+
+TEST_F(ShellTest, PointerOutsideOrInTheBackgroundKeepsTheLastInput) {
+  ASSERT_TRUE(Start());
+  host_.MovePointer(100, 200);
+  host_.SetLeft(true);
+  Frames(1);
+  EXPECT_EQ(mouse.x, 100);
+  EXPECT_EQ(mouseLeft, 1);
+  EXPECT_EQ(host_.PointerShownCount(), 1);
+
+  host_.MovePointer(900, 200);  // right of the surface
+  host_.SetLeft(false);
+  Frames(1);
+  EXPECT_EQ(mouse.x, 100);
+  EXPECT_EQ(mouseLeft, 1);  // released outside: still down for the game
+
+  host_.MovePointer(300, 300);
+  host_.SetForeground(false);
+  Frames(1);
+  EXPECT_EQ(mouse.x, 100);
+  EXPECT_EQ(mouseLeft, 1);
+
+  host_.SetForeground(true);
+  Frames(1);
+  EXPECT_EQ(mouse.x, 300);
+  EXPECT_EQ(mouse.y, 300);
+  EXPECT_EQ(mouseLeft, 0);
+  EXPECT_EQ(host_.PointerShownCount(), 2);  // shown again for the new stay
+}
+
+TEST_F(ShellTest, FreeCellIsPlayedThroughTheFrameLoop) {
+  ASSERT_TRUE(Start());
+  const int32_t top = gameState.stack[5][5];
+  host_.MovePointer(60 + 75 * 5 + 30, 120 + 30 * 5 + 40);
+  host_.SetLeft(true);
+  Frames(1);
+  host_.MovePointer(10 + 75 * 2 + 30, 40);
+  Frames(1);
+  host_.SetLeft(false);
+  Frames(1);
+  EXPECT_EQ(gameState.freeCell[2], top);
+  EXPECT_EQ(gameState.stackCount[5], 5);
+  EXPECT_NE(StateLine().find("\"cells\":[{\"card\":-1"), std::string::npos);
+}
+
+TEST_F(ShellTest, AFaultInsideAGameIsReportedAndPlayGoesOn) {
+  ASSERT_TRUE(Start());
+  const int before = crash::ErrorCount();
+  crash::ArmFault(crash::FaultKind::DivideByZero);
+  Frames(1);
+  EXPECT_EQ(crash::ErrorCount(), before + 1);
+  Frames(2);
+  EXPECT_EQ(crash::ErrorCount(), before + 1);
+  EXPECT_EQ(host_.PresentedFrames(), 3);
+}
+
+TEST_F(ShellTest, StateLineCarriesTheShellFields) {
+  ASSERT_TRUE(Start());
+  gameState.statistic[HIGHSCORE] = 9;
+  const std::string line = StateLine();
+  EXPECT_EQ(line.rfind("{\"game\":\"FreeCell\",\"screen\":0,\"score\":0,\"highscore\":9,"
+                       "\"piles\":{\"columns\":[[",
+                       0),
+            0u)
+      << line;
+  EXPECT_EQ(line.back(), '}');
+  Menu(Game("Probe").id);
+  EXPECT_EQ(StateLine(), "{\"game\":\"Probe\",\"screen\":0,\"score\":0,\"highscore\":0,\"piles\":{}}");
+}
+
+}  // namespace
