@@ -196,20 +196,23 @@ double Fbm(double x, double y) {
   return sum;
 }
 
-// Marble veins: a sine across the card bent by turbulence.
-double Marble(double x, double y) {
-  const double turb = Fbm(x / 18.0, y / 18.0);
-  const double v = std::sin(x * 0.11 + y * 0.07 + turb * 9.0);
-  return std::pow(0.5 + 0.5 * v, 0.6);  // wide light bands, thin darker veins
+// Marble: thin dark veins where a turbulent sine crosses zero, over a softly
+// clouded ground; two vein systems at different angles give it depth.
+double Veins(double x, double y, double ax, double ay, double bend, double seed) {
+  const double turb = Fbm(x / 22.0 + seed, y / 22.0 - seed);
+  const double v = std::fabs(std::sin(x * ax + y * ay + turb * bend));
+  return 1.0 - std::pow(v, 0.3);  // 1 on a vein, falling off fast
 }
 
 Rgba BackColour(double x, double y, double depth) {
   if (depth < 1.0) return {176, 120, 130, 255};  // a darker rim gives the back an edge
-  const double m = Marble(x, y);
-  Rgba c{float(198 + 46 * m), float(156 + 66 * m), float(163 + 62 * m), 255};
+  const double cloud = Fbm(x / 30.0 + 7.3, y / 30.0 + 1.9);
+  const double veins = std::max(Veins(x, y, 0.045, 0.03, 8.0, 0.0),
+                                0.6 * Veins(x, y, -0.02, 0.05, 6.0, 13.7));
+  const double shade = 0.7 * veins + 0.5 * (cloud - 0.5);
+  Rgba c{float(243 - 60 * shade), float(220 - 84 * shade), float(224 - 80 * shade), 255};
   // A thin inset frame makes the marbled field read as a card back.
-  const double frame = std::fabs(depth - 5.5);
-  if (frame < 0.75) c = {190, 128, 140, 255};
+  if (std::fabs(depth - 5.5) < 0.75) c = {186, 122, 136, 255};
   return c;
 }
 
