@@ -31,7 +31,9 @@ extern std::vector<PointSprite> PointSprites;
 constexpr int32_t POINT_LABEL_RISE = 100;       // pixels
 constexpr int32_t POINT_LABEL_DURATION = 1000;  // ms
 
-// Starts a label "+<points>" with its top-left corner at (x, y).
+// Starts a label "+<points>" with its top-left corner at (x, y). The first label
+// of a value renders its picture, which ends any current drawing output and
+// changes the text drawing state: spawn from game logic, not in the middle of drawing.
 void SpawnPointSprite(int32_t x, int32_t y, int32_t points);
 
 // Opacity of a label `elapsed` ms after its spawn: opaque during the first
