@@ -1,0 +1,13 @@
+// The game "Concentration": twenty pairs face down in eight columns and five
+// rows, turned over two at a time. The module record the shell registers.
+#pragma once
+
+#include <string>
+
+#include "game/model/game_module.h"
+
+// Registry name "Concentration"; lives for the whole run.
+const GameModule& ConcentrationGame();
+
+// `"piles":{"slots":[40 cards, each with its "value"]},"turned":[slot, ...]`.
+std::string ConcentrationDescribe(const GameState& state);

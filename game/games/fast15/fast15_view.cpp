@@ -1,0 +1,80 @@
+#include "game/games/fast15/fast15_view.h"
+
+#include <iterator>
+#include <string>
+
+#include "game/animation/moving_cards.h"
+#include "game/cards/card_maker.h"
+#include "game/games/fast15/fast15_rules.h"
+#include "game/gui/draw_helpers.h"
+#include "game/gui/gui.h"
+#include "platform/gfx/gfx.h"
+
+namespace {
+
+constexpr gfx::Color WHITE = gfx::RGB(255, 255, 255);
+constexpr gfx::Color BLACK = gfx::RGB(0, 0, 0);
+constexpr int32_t HELP_FONT = 2;
+constexpr int32_t OK_BUTTON = 0;
+
+struct HelpLine {
+  int32_t y;
+  const char* text;
+};
+
+constexpr HelpLine HELP_LINES[] = {
+    {50, "Ziel des Spiels ist es alle Karten zu entfernen. Dazu muss man"},
+    {70, "Karten auswählen die zusammen den Wert 15 ergeben. Diese"},
+    {90, "verschwinden dann, und es werden neune von Stapel genommen."},
+    {110, "Eine Sonderfunktion nehmen 10, Bube, Damen und König ein."},
+    {130, "Diese lassen sich nur entfernen, wenn man alle 4 (Karo,Herz, Pik und Kreuz)"},
+    {150, "zusammen auswählt."},
+};
+
+void DrawGrid() {
+  for (int32_t k = 0; k < FAST15_GRID; ++k) {
+    const CardSlot& slot = fast15Table.grid[k];
+    if (slot.card == -1 || slot.state == STATE_MOVING || slot.state == STATE_REMOVED) continue;
+    DrawCard(slot.card, slot.x, slot.y, slot.selected);
+  }
+}
+
+// One back per stock card, each a pixel higher than the one below.
+void DrawStock() {
+  const Point at = fast15Table.stockPosition;
+  for (int32_t k = 0; k < fast15Table.stockCount; ++k) DrawCardBack(at.x, at.y - k, 0);
+}
+
+void DrawTexts(const GameState& state) {
+  if (!gfx::StartDrawing(gfx::ScreenOutput())) return;
+  ShadowText(600, 100, "Punkte: " + std::to_string(fast15Table.score), WHITE);
+  ShadowText(600, 140, "Highscore: " + std::to_string(state.statistic[HIGHSCORE]), WHITE);
+}
+
+}  // namespace
+
+void Fast15New(GameState& state) { Fast15Deal(state); }
+
+void Fast15Draw(GameState& state) {
+  DrawGrid();
+  DrawStock();
+  DrawTexts(state);
+  UpdateMovingCards();
+}
+
+void Fast15Help(GameState& state) {
+  GuiPanelColour(WHITE);
+  GuiPanel(10, 10, 780, 520, 160);
+  if (gfx::StartDrawing(gfx::ScreenOutput())) {
+    ShadowText(100, 20, "Fast 15 (Schnelle 15)", WHITE);
+    gfx::DrawingFont(gfx::FontID(HELP_FONT));
+    gfx::DrawingMode(gfx::MODE_TRANSPARENT);
+    gfx::FrontColor(BLACK);
+    for (const HelpLine& line : HELP_LINES) gfx::DrawText(30, line.y, line.text);
+  }
+  MoveButton(OK_BUTTON, 360, 500);
+  if (state.clicked == OK_BUTTON) {
+    state.screen = SCREEN_PLAY;
+    MoveButton(OK_BUTTON, 360, -35);
+  }
+}
