@@ -66,7 +66,6 @@ void DrawRemovedPile() {
 
 void DrawScorePanels() {
   if (!table.scorePanel) return;
-  gfx::TransparentSpriteColor(table.scorePanel, SCORE_PANEL_FILL);
   gfx::DisplayTransparentSprite(table.scorePanel, 600, 180);
   gfx::DisplayTransparentSprite(table.scorePanel, 10, 180);
 }

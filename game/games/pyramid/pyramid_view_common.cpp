@@ -30,7 +30,9 @@ void MarkEmptyPlace(Point at, gfx::Color colour) {
 
 gfx::Sprite* MakeScorePanel() {
   gfx::Sprite* panel = gfx::CreateSprite(200, 120);
-  if (!panel || !gfx::StartDrawing(gfx::SpriteOutput(panel))) return panel;
+  if (!panel) return nullptr;
+  gfx::TransparentSpriteColor(panel, SCORE_PANEL_FILL);  // the corners show the table
+  if (!gfx::StartDrawing(gfx::SpriteOutput(panel))) return panel;
   gfx::Box(0, 0, 200, 120, SCORE_PANEL_FILL);
   gfx::FrontColor(gfx::RGB(46, 88, 31));
   DrawRoundBox(0, 0, 198, 118, 20, 2, gfx::RGB(58, 137, 54));

@@ -7,6 +7,8 @@
 #include "game/games/pyramid/pyramid13_rules.h"
 #include "game/games/pyramid/pyramid_table.h"
 #include "game/games/pyramid/pyramid_view_common.h"
+#include "game/games/pyramid_hilo/pyramid_hilo.h"
+#include "game/gui/gui.h"
 #include "tests/game/games/pyramid/pyramid_test_support.h"
 
 using namespace pyramid_test;
@@ -218,6 +220,32 @@ TEST_F(Pyramid13Test, DescribeListsThePiles) {
   EXPECT_NE(line.find("\"removed\":[]"), std::string::npos);
   EXPECT_NE(line.find("\"selectionSum\":0"), std::string::npos);
   EXPECT_EQ(game.Score(state), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PyramidHelpTest, BothHelpPagesCloseOnTheOkClickOfThePreviousFrame) {
+  ResetGui();
+  AddButton(0, 15, -35, 110, 25, "OK", 5, 3, 0, 0, 0, 0, 4, 22, 3, 0);
+  for (const GameModule* game : {&Pyramid13Game(), &PyramidHiLoGame()}) {
+    GameState state;
+    state.screen = SCREEN_HELP;
+    state.clicked = -1;
+    game->Help(state);
+    EXPECT_EQ(state.screen, SCREEN_HELP) << game->name;
+    EXPECT_EQ(buttonList[0].x, 360);
+    EXPECT_EQ(buttonList[0].y, 500) << "OK stands below the text";
+    state.clicked = 1;  // "Cancel" does not close it
+    game->Help(state);
+    EXPECT_EQ(state.screen, SCREEN_HELP) << game->name;
+    state.clicked = 0;
+    game->Help(state);
+    EXPECT_EQ(state.screen, SCREEN_PLAY) << game->name;
+    EXPECT_EQ(buttonList[0].y, -35) << "parked above the surface";
+  }
+  ResetGui();
 }
 
 }  // namespace
