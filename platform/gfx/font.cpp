@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 
 #include <array>
+#include <map>
+#include <tuple>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -16,6 +18,7 @@ namespace gfx {
 
 class Font {
  public:
+  ~Font() { FT_Done_Face(face); }
   FT_Face face = nullptr;
   std::string file;
   int ascent = 0, height = 0;
@@ -31,6 +34,13 @@ FT_Library Library() {
     return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
   }();
   return library;
+}
+
+// Every font opened, by what it was asked for: the same request gives the same font.
+using FontKey = std::tuple<std::string, int, int>;
+std::map<FontKey, std::unique_ptr<Font>>& OpenFonts() {
+  static std::map<FontKey, std::unique_ptr<Font>> fonts;
+  return fonts;
 }
 
 std::array<Font*, 256>& FontTable() {
@@ -57,9 +67,7 @@ std::unique_ptr<Glyph> Render(FT_Face face, uint32_t codepoint) {
   return glyph;
 }
 
-}  // namespace
-
-Font* OpenFont(const std::string& family, int sizePoints, int flags) {
+Font* NewFont(const std::string& family, int sizePoints, int flags) {
   FT_Library lib = Library();
   if (!lib) return nullptr;
   std::string file = ResolveFontFile(family, flags & FONT_BOLD, flags & FONT_ITALIC);
@@ -79,10 +87,18 @@ Font* OpenFont(const std::string& family, int sizePoints, int flags) {
   return font;
 }
 
+}  // namespace
+
+Font* OpenFont(const std::string& family, int sizePoints, int flags) {
+  std::unique_ptr<Font>& slot = OpenFonts()[FontKey{family, sizePoints, flags}];
+  if (!slot) slot.reset(NewFont(family, sizePoints, flags));
+  return slot.get();
+}
+
 Font* LoadFont(int number, const std::string& family, int sizePoints, int flags) {
   if (number < 1 || number > 255) return nullptr;
   Font* font = OpenFont(family, sizePoints, flags);
-  FontTable()[number] = font;  // an earlier font stays alive: handles may still point at it
+  FontTable()[number] = font;
   return font;
 }
 

@@ -19,7 +19,8 @@ enum FontFlags : int {
 // Opens family at sizePoints (points at 96 dpi). "Times New Roman", "Arial",
 // "Arial Black", "Impact", "MS Sans Serif" and "System" map to fixed free fonts;
 // any other family is asked from fontconfig and, when it is not installed, falls back
-// to the fixed sans-serif font. Fonts live until the program ends (no free).
+// to the fixed sans-serif font. Fonts live until the program ends (no free); asking
+// again with the same family, size and flags gives the same font.
 // Returns nullptr only when no font file at all can be opened.
 Font* OpenFont(const std::string& family, int sizePoints, int flags = FONT_NORMAL);
 

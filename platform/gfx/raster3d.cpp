@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gfx {
 namespace {
 
@@ -27,27 +31,32 @@ Plane MakePlane(const RasterVertex& a, const RasterVertex& b, const RasterVertex
   return {fa, dx, dy};
 }
 
-// x where the edge p-q crosses row centre yc; computed from the same end point
-// whichever way round the edge is given, so neighbouring triangles agree exactly.
-float EdgeX(const RasterVertex* p, const RasterVertex* q, float yc) {
+// An edge's crossing with the rows: x = x0 + slope * (yc - y0), from the same end
+// point whichever way round the edge is given, so neighbouring triangles agree exactly.
+struct Edge {
+  float x0, y0, slope;
+  float dx, dy;  // direction as given: tells left, right and top edges apart
+};
+
+Edge MakeEdge(const RasterVertex* p, const RasterVertex* q) {
+  Edge e{0, 0, 0, q->x - p->x, q->y - p->y};
   if (q->y < p->y || (q->y == p->y && q->x < p->x)) std::swap(p, q);
-  return p->x + (q->x - p->x) * (yc - p->y) / (q->y - p->y);
+  e.x0 = p->x, e.y0 = p->y;
+  if (e.dy != 0) e.slope = (q->x - p->x) / (q->y - p->y);
+  return e;
 }
 
 // The row's pixel span [first, last) inside the triangle; false when empty.
-bool RowSpan(const RasterVertex* v[3], float yc, int width, int& first, int& last) {
+bool RowSpan(const Edge (&edges)[3], float yc, int width, int& first, int& last) {
   float lo = 0, hi = float(width);
-  for (int i = 0; i < 3; ++i) {
-    const RasterVertex* p = v[i];
-    const RasterVertex* q = v[(i + 1) % 3];
-    float dy = q->y - p->y, dx = q->x - p->x;
-    if (dy == 0) {
-      float e = dx * (yc - p->y);  // > 0 inside; a top edge (dx > 0) owns its row
-      if (e < 0 || (e == 0 && dx <= 0)) return false;
-    } else if (dy < 0) {
-      lo = std::max(lo, std::ceil(EdgeX(p, q, yc) - 0.5f));  // left edge: inclusive
+  for (const Edge& e : edges) {
+    if (e.dy == 0) {
+      float side = e.dx * (yc - e.y0);  // > 0 inside; a top edge (dx > 0) owns its row
+      if (side < 0 || (side == 0 && e.dx <= 0)) return false;
+    } else if (e.dy < 0) {
+      lo = std::max(lo, std::ceil(e.x0 + e.slope * (yc - e.y0) - 0.5f));  // left: inclusive
     } else {
-      hi = std::min(hi, std::ceil(EdgeX(p, q, yc) - 0.5f));  // right edge: exclusive
+      hi = std::min(hi, std::ceil(e.x0 + e.slope * (yc - e.y0) - 0.5f));  // right: exclusive
     }
   }
   if (!(hi > lo)) return false;
@@ -69,16 +78,47 @@ inline Pixel Fetch(const Texture& t, int x, int y) {
   return (p & RGB_MASK) == t.key ? 0 : p | OPAQUE;
 }
 
-inline Pixel SampleBilinear(const Texture& t, int32_t u, int32_t v) {
-  int32_t s = u - 32768, r = v - 32768;  // texel centres lie at +0.5
+// Weighted mix of four texels (fx, fy in 1/256) as premultiplied colour with alpha;
+// texels of the key colour count as fully transparent.
+inline Pixel Blend4(Pixel p00, Pixel p10, Pixel p01, Pixel p11, Pixel key, uint32_t fx, uint32_t fy) {
+#if defined(__SSE2__)
+  const __m128i rgbMask = _mm_set1_epi32(int(RGB_MASK)), opaque = _mm_set1_epi32(int(OPAQUE));
+  __m128i px = _mm_set_epi32(int(p11), int(p01), int(p10), int(p00));
+  __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(px, rgbMask), _mm_set1_epi32(int(key)));
+  px = _mm_andnot_si128(keyed, _mm_or_si128(px, opaque));
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(px, zero), bottom = _mm_unpackhi_epi8(px, zero);  // 16-bit lanes
+  // Products stay below 65536: channel <= 255, weight <= 256, weights sum to 256.
+  __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                           _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))), 8);
+  __m128i right = _mm_unpackhi_epi64(v, v);
+  __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(short(256 - fx))),
+                                           _mm_mullo_epi16(right, _mm_set1_epi16(short(fx)))), 8);
+  return Pixel(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+#else
+  auto premul = [key](Pixel p) { return (p & RGB_MASK) == key ? 0 : p | OPAQUE; };
+  Pixel left = Lerp256(premul(p00), premul(p01), fy);
+  Pixel right = Lerp256(premul(p10), premul(p11), fy);
+  return Lerp256(left, right, fx);
+#endif
+}
+
+// Bilinear sample at (u, v) in 16.16 texels minus half a texel. Clamped: any
+// position; Inner: both neighbours of (u, v) must lie inside the texture.
+template <bool Clamped>
+inline Pixel SampleBilinear(const Texture& t, int32_t s, int32_t r) {
   int x0 = s >> 16, y0 = r >> 16;
   uint32_t fx = (s >> 8) & 255, fy = (r >> 8) & 255;
-  int x1 = std::clamp(x0 + 1, 0, t.width - 1), y1 = std::clamp(y0 + 1, 0, t.height - 1);
-  x0 = std::clamp(x0, 0, t.width - 1);
-  y0 = std::clamp(y0, 0, t.height - 1);
-  Pixel top = Lerp256(Fetch(t, x0, y0), Fetch(t, x1, y0), fx);
-  Pixel bottom = Lerp256(Fetch(t, x0, y1), Fetch(t, x1, y1), fx);
-  return Lerp256(top, bottom, fy);
+  int x1 = x0 + 1, y1 = y0 + 1;
+  if (Clamped) {
+    x1 = std::clamp(x1, 0, t.width - 1), y1 = std::clamp(y1, 0, t.height - 1);
+    x0 = std::clamp(x0, 0, t.width - 1), y0 = std::clamp(y0, 0, t.height - 1);
+  }
+  const Pixel* r0 = t.pixels + y0 * t.width;
+  const Pixel* r1 = t.pixels + y1 * t.width;
+  Pixel p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
+  if (p00 == p10 && p01 == p11 && p00 == p01) return (p00 & RGB_MASK) == t.key ? 0 : p00 | OPAQUE;
+  return Blend4(p00, p10, p01, p11, t.key, fx, fy);
 }
 
 inline Pixel SamplePoint(const Texture& t, int32_t u, int32_t v) {
@@ -96,29 +136,66 @@ inline Pixel BlendPremultiplied(Pixel dst, Pixel src, uint32_t opacity) {
   return out;
 }
 
+template <bool Opaque>
 inline void Put(Pixel& dst, Pixel src, uint32_t opacity) {
   uint32_t a = src >> 24;
   if (a == 0) return;
-  if (a == 255) dst = opacity == 255 ? src : Lerp255(dst, src, opacity);
-  else dst = BlendPremultiplied(dst, src, opacity);
+  if (a == 255) dst = Opaque ? src : Lerp255(dst, src, opacity);
+  else dst = BlendPremultiplied(dst, src, Opaque ? 255 : opacity);
 }
 
+// One run of n pixels with u, v stepping linearly in 16.16 texels.
+template <bool Bilinear, bool Opaque>
+void Run(Pixel* __restrict dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv,
+         const Texture& tex, uint32_t opacity) {
+  if (!Bilinear) {
+    for (int i = 0; i < n; ++i, u += du, v += dv) Put<Opaque>(dst[i], SamplePoint(tex, u, v), opacity);
+    return;
+  }
+  u -= 32768, v -= 32768;  // texel centres lie at +0.5
+  // Inside this range both neighbours of a sample exist; the rest is clamped.
+  const uint32_t maxU = uint32_t(tex.width - 1) << 16, maxV = uint32_t(tex.height - 1) << 16;
+  for (int i = 0; i < n; ++i, u += du, v += dv) {
+    bool inner = uint32_t(u) < maxU && uint32_t(v) < maxV;
+    Put<Opaque>(dst[i], inner ? SampleBilinear<false>(tex, u, v) : SampleBilinear<true>(tex, u, v), opacity);
+  }
+}
+
+template <bool Bilinear>
+void RunAt(Pixel* dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv, const Texture& tex,
+           uint32_t opacity) {
+  if (opacity == 255) Run<Bilinear, true>(dst, n, u, v, du, dv, tex, opacity);
+  else Run<Bilinear, false>(dst, n, u, v, du, dv, tex, opacity);
+}
+
+// Pixels [first, last) of a row. With one depth u, v step linearly all along;
+// in perspective they are computed exactly every RUN pixels and stepped in between.
 template <bool Bilinear, bool Perspective>
 void Span(Pixel* row, int first, int last, float yc, const Setup& s, const Texture& tex,
           uint32_t opacity) {
-  float x = first + 0.5f - s.ox, y = yc - s.oy;
-  float w = s.w.at + s.w.dx * x + s.w.dy * y;
-  float uw = s.uw.at + s.uw.dx * x + s.uw.dy * y;
-  float vw = s.vw.at + s.vw.dx * x + s.vw.dy * y;
+  constexpr int RUN = 16;
   constexpr float FIX = 65536.0f;
-  for (int i = first; i < last; ++i) {
-    float inv = Perspective ? 1.0f / w : 1.0f;
-    int32_t u = int32_t(std::clamp(uw * inv, -2.0f, float(tex.width) + 2) * FIX);
-    int32_t v = int32_t(std::clamp(vw * inv, -2.0f, float(tex.height) + 2) * FIX);
-    Put(row[i], Bilinear ? SampleBilinear(tex, u, v) : SamplePoint(tex, u, v), opacity);
-    w += s.w.dx;
-    uw += s.uw.dx;
-    vw += s.vw.dx;
+  const float x = first + 0.5f - s.ox, y = yc - s.oy;
+  const float w0 = s.w.at + s.w.dx * x + s.w.dy * y;
+  const float uw0 = s.uw.at + s.uw.dx * x + s.uw.dy * y;
+  const float vw0 = s.vw.at + s.vw.dx * x + s.vw.dy * y;
+  auto texel = [&](int i, int32_t& u, int32_t& v) {
+    float inv = Perspective ? 1.0f / (w0 + s.w.dx * i) : 1.0f;
+    u = int32_t(std::clamp((uw0 + s.uw.dx * i) * inv, -2.0f, float(tex.width) + 2) * FIX);
+    v = int32_t(std::clamp((vw0 + s.vw.dx * i) * inv, -2.0f, float(tex.height) + 2) * FIX);
+  };
+  const int count = last - first;
+  const int step = Perspective ? RUN : count;
+  int32_t u, v;
+  texel(0, u, v);
+  for (int start = 0; start < count; start += step) {
+    int n = std::min(step, count - start);
+    int32_t u1 = 0, v1 = 0;
+    if (Perspective) texel(start + n, u1, v1);
+    int32_t du = Perspective ? (u1 - u) / n : int32_t(s.uw.dx * FIX);
+    int32_t dv = Perspective ? (v1 - v) / n : int32_t(s.vw.dx * FIX);
+    RunAt<Bilinear>(row + first + start, n, u, v, du, dv, tex, opacity);
+    u = u1, v = v1;
   }
 }
 
@@ -143,13 +220,13 @@ void RasterTriangle(const Pixmap& dst, const RasterVertex& a, const RasterVertex
   s.vw = MakePlane(a, b, c, a.v * wa, b.v * wb, c.v * wc, area);
   float top = std::max(0.0f, std::ceil(std::min({a.y, b.y, c.y}) - 0.5f));
   float bottom = std::min(float(dst.height), std::ceil(std::max({a.y, b.y, c.y}) - 0.5f));
-  const RasterVertex* v[3] = {&a, &b, &c};
+  const Edge edges[3] = {MakeEdge(&a, &b), MakeEdge(&b, &c), MakeEdge(&c, &a)};
   SpanFn span = PickSpan(bilinear, s.perspective);
   uint32_t o = uint32_t(std::min(opacity, 255));
   for (int y = int(top); y < int(bottom); ++y) {
     int first, last;
     float yc = y + 0.5f;
-    if (RowSpan(v, yc, dst.width, first, last)) span(dst.Row(y), first, last, yc, s, tex, o);
+    if (RowSpan(edges, yc, dst.width, first, last)) span(dst.Row(y), first, last, yc, s, tex, o);
   }
 }
 
