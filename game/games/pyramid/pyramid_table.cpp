@@ -26,6 +26,9 @@ void ResetPyramidTable() {
   pyramidTable = PyramidTable{};
   pyramidTable.scorePanel = panel;
   std::erase_if(TurningCards, [](const TurningCard& turn) { return PointsIntoTable(turn.card); });
+  const auto intoTable = [](const MovingCard& flight) { return PointsIntoTable(flight.card); };
+  std::erase_if(MovingCards, intoTable);
+  std::erase_if(QueuedMoves, intoTable);
 }
 
 Point PyramidCardPosition(int32_t row, int32_t column) {

@@ -43,8 +43,8 @@ struct PyramidTable {
 extern PyramidTable pyramidTable;
 
 // Clears every pile, the selection, positions, score and counts; keeps the
-// score panel sprite. Also drops running card turns that point into the table,
-// so nothing of an earlier game writes into a new deal.
+// score panel sprite. Also drops card flights and turns that point into the
+// table, so nothing of an earlier game writes into a new deal.
 void ResetPyramidTable();
 
 // Top-left corner of card `column` (1..row) of `row` (1..7): rows 48 px apart,

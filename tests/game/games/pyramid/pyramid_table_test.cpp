@@ -79,7 +79,12 @@ TEST_F(PyramidTableTest, FlyCardRunsFor200msAndLeavesTheStateAlone) {
   EXPECT_EQ(card.state, STATE_LYING);
 }
 
-TEST_F(PyramidTableTest, ResetKeepsOnlyTheScorePanel) {
+TEST_F(PyramidTableTest, ResetForgetsTheTableAndWhatStillMovesOnIt) {
+  CardSlot elsewhere;
+  FlyCard(&table.pyramid[3], 0, 0, 10, 10, STATE_LYING);
+  QueueCardMove(&table.pyramid[4], 0, 0, 10, 10, 50, STATE_LYING);
+  QueueCardMove(&elsewhere, 0, 0, 10, 10, 50, STATE_LYING);
+  TurnCardUp(&table.pyramid[5], STATE_FREE);
   table.score = 90;
   table.removedCount = 5;
   table.pyramid[3].place = 4;
@@ -88,6 +93,10 @@ TEST_F(PyramidTableTest, ResetKeepsOnlyTheScorePanel) {
   EXPECT_EQ(table.removedCount, 0);
   EXPECT_EQ(table.pyramidCount, 0);
   EXPECT_EQ(table.pyramid[3].place, 0);
+  EXPECT_TRUE(MovingCards.empty());
+  EXPECT_TRUE(TurningCards.empty());
+  ASSERT_EQ(QueuedMoves.size(), 1u) << "flights of other cards are not the table's";
+  EXPECT_EQ(QueuedMoves[0].card, &elsewhere);
 }
 
 }  // namespace
