@@ -2,7 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
-#include <X11/Xlib.h>
+#include <FL/x.H>
 
 namespace ui {
 
@@ -10,7 +10,9 @@ bool DisplayAvailable() {
   static const bool available = [] {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    XCloseDisplay(display);
+    // FLTK keeps this connection: closing it and letting FLTK open its own
+    // could meet a server that resets after its last client left.
+    fl_open_display(display);
     return true;
   }();
   return available;

@@ -8,8 +8,9 @@ namespace ui {
 
 enum class BoxIcon { Error, Warning, Information };
 
-// True when an X display can be opened (checked once, then remembered). FLTK
-// ends the process when it cannot reach a display, so ask before any window.
+// True when an X display can be opened (checked once, then remembered); the
+// connection is then FLTK's. FLTK ends the process when it cannot reach a
+// display, so ask before any window.
 bool DisplayAvailable();
 
 // Shows a modal box with an OK button and waits for it. Without a display it

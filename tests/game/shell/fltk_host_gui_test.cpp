@@ -9,6 +9,7 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 namespace {
 
@@ -28,6 +29,13 @@ TEST_F(ShellTest, RealWindowMenuAndClose) {
   EXPECT_NEAR(shown[0], gfx::Red(expected), 8);
   EXPECT_NEAR(shown[1], gfx::Green(expected), 8);
   delete[] shown;
+
+  // The real pointer moved over the surface reaches the game in surface pixels.
+  XWarpPointer(fl_display, 0, fl_xid(window.Window()), 0, 0, 0, 0, 400, 25 + 300);
+  XFlush(fl_display);
+  for (int i = 0; i < 20 && !(mouse.x == 400 && mouse.y == 300); ++i) Frames(1);
+  EXPECT_EQ(mouse.x, 400);
+  EXPECT_EQ(mouse.y, 300);
 
   Fl_Menu_Bar* bar = window.MenuBarWidget();
   ASSERT_NE(bar, nullptr);
