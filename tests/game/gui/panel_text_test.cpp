@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/gui/draw_helpers.h"
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
