@@ -177,9 +177,12 @@ class ErrorDialog {
 
 bool DisplayAvailable() {
   if (fl_display != nullptr) return true;
+  // Open it once and hand it to FLTK: FLTK itself would end the program when
+  // it cannot, and closing a trial connection can make a display server
+  // reset, which turns away the next one.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
-  XCloseDisplay(display);
+  fl_open_display(display);
   return true;
 }
 

@@ -27,7 +27,8 @@ struct DialogContent {
 DialogResult RunCrashDialog(const DialogContent& content, Fl_Window* mainWindow,
                             const std::function<void(const std::string&)>& openMail);
 
-// False when no window can be shown (no display).
+// Opens the display for FLTK when nothing has yet. False when no window can be
+// shown (no display).
 bool DisplayAvailable();
 
 }  // namespace crash
