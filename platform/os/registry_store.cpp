@@ -91,12 +91,13 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// Writes a sibling temporary file and renames it over the store.
-bool ReplaceStoreFile(const std::string& file, const std::string& text) {
+// Writes a sibling temporary file and renames it over the store. Like the
+// other platform's machine keys, the machine store is readable by every user.
+bool ReplaceStoreFile(const std::string& file, const std::string& text, mode_t mode) {
   std::string temp = file + ".tmp." + std::to_string(getpid());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, text) && fsync(fd) == 0;
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;  // whatever the umask
   ok = (close(fd) == 0) && ok;
   if (ok && rename(temp.c_str(), file.c_str()) == 0) return true;
   unlink(temp.c_str());
@@ -126,8 +127,9 @@ ChangeOutcome ChangeStore(RegistryRoot root, const std::function<bool(RegistryDo
   RegistryDocument doc;
   if (!lock.held() || !LoadDocument(root, doc)) return ChangeOutcome::NoStore;
   if (!change(doc)) return ChangeOutcome::Refused;
-  return ReplaceStoreFile(file, doc.Serialize(RootName(root))) ? ChangeOutcome::Saved
-                                                                : ChangeOutcome::SaveFailed;
+  mode_t mode = root == RegistryRoot::CurrentUser ? 0600 : 0644;
+  return ReplaceStoreFile(file, doc.Serialize(RootName(root)), mode) ? ChangeOutcome::Saved
+                                                                      : ChangeOutcome::SaveFailed;
 }
 
 }  // namespace

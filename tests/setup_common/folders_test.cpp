@@ -1,6 +1,7 @@
 #include "setup_common/folders.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,7 +13,7 @@ namespace {
 
 TEST(Folders, ResolveFolderText) {
   TestEnvironment env;
-  const std::string programs = env.SysRoot() + "/opt/";  // the tests run as root
+  const std::string programs = env.ProgramFiles();
   const std::string data = env.Home() + "/.local/share/";
   const struct {
     std::string text;
@@ -40,6 +41,7 @@ TEST(Folders, ResolveFolderText) {
 
 TEST(Folders, DevelopmentFolderComesFromTheRegisteredCommand) {
   TestEnvironment env;
+  if (geteuid() != 0) GTEST_SKIP() << "writes machine keys: needs root";
   EXPECT_EQ(SpecialFolder(-7), "");
   ASSERT_EQ(WriteRegistryString(RegistryRoot::ClassesRoot,
                                 "Applications\\PureBasic.exe\\shell\\open\\command", "",

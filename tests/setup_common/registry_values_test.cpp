@@ -24,6 +24,7 @@ TEST(RegistryValues, WriteResultsNameHowFarTheWriteGot) {
   std::filesystem::create_directories(folder + "user.reg.tmp." + std::to_string(getpid()));
   EXPECT_EQ(WriteRegistryString(RegistryRoot::CurrentUser, "Software\\X", "v", "1"), 1);
 
+  if (geteuid() != 0) GTEST_SKIP() << "changes its effective user: needs root";
   pid_t child = fork();
   if (child == 0)
     _exit(seteuid(65534) == 0

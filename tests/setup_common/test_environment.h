@@ -42,6 +42,10 @@ class TestEnvironment {
   const std::string& Root() const { return root_; }
   std::string Home() const { return root_ + "/home"; }
   std::string SysRoot() const { return root_ + "/sys"; }
+  // Where programs go: machine-wide for root, in the home folder otherwise.
+  std::string ProgramFiles() const {
+    return geteuid() == 0 ? SysRoot() + "/opt/" : Home() + "/.local/opt/";
+  }
 
   void Set(const std::string& name, const std::string& value) {
     Remember(name);

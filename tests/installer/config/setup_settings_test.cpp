@@ -36,7 +36,7 @@ TEST(SetupSettings, MissingSetupIniGivesTheDefaults) {
   EXPECT_EQ(s.startMenu, 0);
   EXPECT_TRUE(s.userTasks.empty());
   EXPECT_FALSE(s.desktopIcon);
-  EXPECT_EQ(s.installFolder, env.SysRoot() + "/opt/");  // "" under the program files folder
+  EXPECT_EQ(s.installFolder, env.ProgramFiles());  // "" under the program files folder
 }
 
 TEST(SetupSettings, DeliveredConfiguration) {
@@ -55,7 +55,7 @@ TEST(SetupSettings, DeliveredConfiguration) {
             (std::vector<int>{1, 1, 1, 0, 0}));
   EXPECT_EQ(s.progLink, "Velvadeck");
   EXPECT_EQ(s.programFolderName, "Velvadeck");
-  EXPECT_EQ(s.installFolder, env.SysRoot() + "/opt/Maker/Velvadeck");
+  EXPECT_EQ(s.installFolder, env.ProgramFiles() + "Maker/Velvadeck");
   EXPECT_EQ(s.installFolderSource, 0);
   EXPECT_EQ(s.startMenuFolder, "Velvadeck");
   EXPECT_TRUE(s.desktopIcon);
@@ -82,7 +82,7 @@ TEST(SetupSettings, EmptyPreviousValuesFallBackAndDefaultDirDefaultsToThePreviou
   RememberChoices("", "", "");
   SetupSettings s = ReadAll(kData + "bilingual");
   EXPECT_EQ(s.installFolderSource, 0);
-  EXPECT_EQ(s.installFolder, env.SysRoot() + "/opt/Maker/Tool/");
+  EXPECT_EQ(s.installFolder, env.ProgramFiles() + "Maker/Tool/");
   EXPECT_EQ(s.startMenuFolder, "Maker\\Foo");
   EXPECT_TRUE(s.desktopIcon);
 

@@ -25,7 +25,7 @@ TEST(ShowConfig, ReportsSettingsDerivedValuesAndTexts) {
       "File = deutsch.lng",
       "ProgExe = Velvadeck.exe",
       "DefaultDir = %ProgramFiles%\\Maker\\Velvadeck",
-      "Installation folder = " + env.SysRoot() + "/opt/Maker/Velvadeck",
+      "Installation folder = " + env.ProgramFiles() + "Maker/Velvadeck",
       "Installation folder from = DefaultDir",
       "Program folder name = Velvadeck",
       "Desktop icon = 1",

@@ -55,6 +55,7 @@ TEST(RegistryStore, FileIsReadableTextThatKeepsAwkwardValues) {
 
 TEST(RegistryStore, ClassesRootIsTheMachineSoftwareClassesKey) {
   TestEnvironment env;
+  if (geteuid() != 0) GTEST_SKIP() << "writes machine keys: needs root";
   ASSERT_EQ(RegistrySetString(RegistryRoot::ClassesRoot, ".dvx", "", "dvx_auto_file"),
             RegistryWriteResult::Written);
   EXPECT_EQ(RegistryGetString(kMachine, "Software\\Classes\\.dvx", ""), "dvx_auto_file");
@@ -90,7 +91,7 @@ TEST(RegistryStore, RootNumbersIncludingTheirNegativeSpelling) {
 
 TEST(RegistryStore, MachineKeysNeedAdministratorRights) {
   TestEnvironment env;
-  ASSERT_EQ(geteuid(), 0u) << "the test changes its effective user and needs root";
+  if (geteuid() != 0) GTEST_SKIP() << "changes its effective user: needs root";
   int result = InChildAs(65534, [] {
     return static_cast<int>(RegistrySetString(RegistryRoot::LocalMachine, "Software\\X", "v", "1"));
   });
@@ -98,6 +99,13 @@ TEST(RegistryStore, MachineKeysNeedAdministratorRights) {
   EXPECT_FALSE(std::filesystem::exists(env.SysRoot() + "/var/lib/drovanix"));
   EXPECT_EQ(InChildAs(65534, [] { return RegistryCreateKey(RegistryRoot::ClassesRoot, ".x") ? 1 : 0; }),
             0);
+
+  // What an administrator wrote, every user can read.
+  ASSERT_EQ(RegistrySetString(kMachine, "Software\\X", "v", "machine"), RegistryWriteResult::Written);
+  std::filesystem::permissions(env.Root(), std::filesystem::perms(0755));
+  EXPECT_EQ(InChildAs(65534, [] {
+    return RegistryGetString(RegistryRoot::LocalMachine, "Software\\X", "v") == "machine" ? 7 : 0;
+  }), 7);
 }
 
 TEST(RegistryStore, DamagedFileReadsWhatSurvivesAndNeverCrashes) {

@@ -24,7 +24,7 @@ TEST(SpecialFolders, ShellFoldersFollowTheXdgLocations) {
       {20, home + "/.local/share/fonts/"},
       {23, sys + "/usr/local/share/applications/"},
       {26, home + "/.local/share/"},
-      {43, sys + "/opt/common/"},  // the tests run as root
+      {43, env.ProgramFiles() + "common/"},
       {9999, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ShellFolderPath(c.code), c.expected) << "code " << c.code;
@@ -54,7 +54,7 @@ TEST(SpecialFolders, RelativeXdgVariablesAreIgnoredTmpdirAndSysrootAreTidied) {
 
 TEST(SpecialFolders, ProgramFilesDependOnTheUser) {
   TestEnvironment env;
-  ASSERT_EQ(geteuid(), 0u) << "the test changes its effective user and needs root";
+  if (geteuid() != 0) GTEST_SKIP() << "changes its effective user: needs root";
   EXPECT_EQ(SystemFolderPath(SystemFolder::ProgramFiles), env.SysRoot() + "/opt/");
   EXPECT_EQ(SystemFolderPath(SystemFolder::System), env.SysRoot() + "/usr/local/lib/");
   EXPECT_EQ(SystemFolderPath(SystemFolder::Windows), env.SysRoot() + "/etc/");
