@@ -147,7 +147,8 @@ inline void Put(Pixel& dst, Pixel src, uint32_t opacity) {
 // One run of n pixels with u, v stepping linearly in 16.16 texels.
 template <bool Bilinear, bool Opaque>
 void Run(Pixel* __restrict dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv,
-         const Texture& tex, uint32_t opacity) {
+         const Texture& texture, uint32_t opacity) {
+  const Texture tex = texture;  // a local copy: stores to dst cannot change it
   if (!Bilinear) {
     for (int i = 0; i < n; ++i, u += du, v += dv) Put<Opaque>(dst[i], SamplePoint(tex, u, v), opacity);
     return;
