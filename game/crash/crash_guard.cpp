@@ -49,6 +49,9 @@ struct CapturedFault {
   int signalNumber = 0;
   int signalCode = 0;
   uintptr_t faultAddress = 0;
+  uintptr_t stackPointer = 0;
+  bool knownAccess = false;  // whether `writeAccess` could be read from the processor
+  bool writeAccess = false;
   int savedErrno = 0;
   uint64_t instructionPointer = 0;
   NamedValue registers[kMaxRegisters] = {};
@@ -108,6 +111,24 @@ size_t CaptureRegisters(const ucontext_t* context, uint64_t& ip, NamedValue* out
   return count;
 }
 
+void CaptureAccess(const ucontext_t* context) {
+#if defined(__x86_64__)
+  const greg_t* g = context->uc_mcontext.gregs;
+  gFault.stackPointer = static_cast<uintptr_t>(g[REG_RSP]);
+  gFault.knownAccess = true;
+  gFault.writeAccess = (g[REG_ERR] & 2) != 0;  // page-fault error code: write
+#elif defined(__aarch64__)
+  gFault.stackPointer = context->uc_mcontext.sp;
+#else
+  (void)context;
+#endif
+}
+
+ErrorKind FaultKindOfCapture() {
+  return ClassifyFault(gFault.signalNumber, gFault.signalCode, gFault.faultAddress,
+                       gFault.stackPointer);
+}
+
 void Capture(int signalNumber, const siginfo_t* info, void* context, int savedErrno) {
   gFault.signalNumber = signalNumber;
   gFault.signalCode = info->si_code;
@@ -115,6 +136,7 @@ void Capture(int signalNumber, const siginfo_t* info, void* context, int savedEr
   gFault.savedErrno = savedErrno;
   gFault.registerCount = CaptureRegisters(static_cast<const ucontext_t*>(context),
                                           gFault.instructionPointer, gFault.registers);
+  CaptureAccess(static_cast<const ucontext_t*>(context));
   gFault.frameCount = 0;
 }
 
@@ -122,7 +144,7 @@ void Capture(int signalNumber, const siginfo_t* info, void* context, int savedEr
 // failed: the report without source position on standard error.
 void WriteFatalReport() {
   static char text[4096];
-  ErrorKind kind = ClassifyFault(gFault.signalNumber, gFault.signalCode);
+  ErrorKind kind = FaultKindOfCapture();
   ReportFields fields;
   fields.code = kind.code;
   fields.description = kind.description;
@@ -192,11 +214,13 @@ SourcePosition FaultPosition() {
 }
 
 std::string FaultDescription() {
-  ErrorKind kind = ClassifyFault(gFault.signalNumber, gFault.signalCode);
+  ErrorKind kind = FaultKindOfCapture();
   std::string text = kind.description;
-  if (gFault.signalNumber == SIGSEGV || gFault.signalNumber == SIGBUS) {
-    char address[40];
-    std::snprintf(address, sizeof address, " at address 0x%llX",
+  if (kind.code == CODE_ACCESS_VIOLATION || gFault.signalNumber == SIGBUS) {
+    bool knownAccess = gFault.knownAccess && gFault.signalNumber == SIGSEGV;
+    const char* access = !knownAccess ? " at" : gFault.writeAccess ? " writing" : " reading";
+    char address[48];
+    std::snprintf(address, sizeof address, "%s address 0x%llX", access,
                   static_cast<unsigned long long>(gFault.faultAddress));
     text += address;
   }
@@ -247,7 +271,7 @@ bool ReportFault() {
   std::string description = FaultDescription(), module = ModuleText(position);
   std::string systemError = SystemErrorText(gFault.savedErrno);
   ReportFields fields;
-  fields.code = ClassifyFault(gFault.signalNumber, gFault.signalCode).code;
+  fields.code = FaultKindOfCapture().code;
   fields.description = description.c_str();
   fields.line = position.line;
   fields.module = module.c_str();

@@ -146,9 +146,14 @@ ErrorKind ClassifyFloatingPoint(int code) {
 
 }  // namespace
 
-ErrorKind ClassifyFault(int signalNumber, int signalCode) {
+ErrorKind ClassifyFault(int signalNumber, int signalCode, uintptr_t faultAddress,
+                        uintptr_t stackPointer) {
+  constexpr uintptr_t kStackReach = 64 * 1024;
   switch (signalNumber) {
     case SIGSEGV:
+      if (stackPointer != 0 && faultAddress <= stackPointer + 256 &&
+          faultAddress + kStackReach >= stackPointer)
+        return {CODE_STACK_OVERFLOW, "Stack overflow"};
       return {CODE_ACCESS_VIOLATION, "Access violation"};
     case SIGFPE:
       return ClassifyFloatingPoint(signalCode);

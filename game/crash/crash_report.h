@@ -23,6 +23,7 @@ constexpr uint32_t CODE_FLOAT_UNDERFLOW = 0xC0000093;
 constexpr uint32_t CODE_INTEGER_DIVIDE_BY_ZERO = 0xC0000094;
 constexpr uint32_t CODE_INTEGER_OVERFLOW = 0xC0000095;
 constexpr uint32_t CODE_PRIVILEGED_INSTRUCTION = 0xC0000096;
+constexpr uint32_t CODE_STACK_OVERFLOW = 0xC00000FD;
 constexpr uint32_t CODE_DATATYPE_MISALIGNMENT = 0x80000002;
 constexpr uint32_t CODE_CPP_EXCEPTION = 0xE06D7363;  // an exception left a guarded call
 
@@ -68,7 +69,9 @@ struct ErrorKind {
   const char* description;  // static text
 };
 
-// The error code and description for a fault signal and its si_code.
-ErrorKind ClassifyFault(int signalNumber, int signalCode);
+// The error code and description for a fault signal and its si_code. An
+// invalid access within 64 KiB below the stack pointer is a stack overflow.
+ErrorKind ClassifyFault(int signalNumber, int signalCode, uintptr_t faultAddress = 0,
+                        uintptr_t stackPointer = 0);
 
 }  // namespace crash

@@ -179,7 +179,7 @@ TEST(CrashDialogWindow, RealFaultOpensOneDialogPerErrorAndContinueResumes) {
   });
   GameState state;
   EXPECT_FALSE(RunGuarded(Fault, state));
-  EXPECT_EQ(shownReport.rfind("0xC0000005\n\tAccess violation at address 0x18\n", 0), 0u)
+  EXPECT_EQ(shownReport.rfind("0xC0000005\n\tAccess violation writing address 0x18\n", 0), 0u)
       << shownReport;
   EXPECT_TRUE(RunGuarded(Count, state));
   EXPECT_FALSE(RunGuarded(Fault, state));

@@ -1,5 +1,7 @@
 #include "game/crash/crash_guard.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -31,6 +33,22 @@ constexpr int kLibraryCallLine = __LINE__ + 2;
   *reinterpret_cast<volatile int*>(gUnmapped) = 7;
 }
 
+[[gnu::noinline]] void ReadThroughBadPointer(GameState& state) {
+  state.deckCount = *reinterpret_cast<volatile int*>(gUnmapped + 8);
+}
+
+// Each level keeps a buffer alive across the call, so the recursion cannot be
+// turned into a loop; only the stack's end stops it.
+volatile int gStopDepth = -1;
+constexpr rlim_t kStackLimit = 8 * 1024 * 1024;
+
+[[gnu::noinline]] int Recurse(int depth) {
+  volatile char buffer[256];
+  buffer[0] = static_cast<char>(depth);
+  if (depth == gStopDepth) return 0;
+  return Recurse(depth + 1) + buffer[0];
+}
+
 void MarkRan(GameState&) { gRan = true; }
 
 class CrashGuard : public ::testing::Test {
@@ -49,7 +67,7 @@ TEST_F(CrashGuard, InvalidAccessIsReportedWithItsSourceLineAndTheNextCallRuns) {
   EXPECT_FALSE(gRan) << "the rest of the failed call must be skipped";
   EXPECT_EQ(ErrorCount(), before + 1);
   const std::string& report = LastReport();
-  EXPECT_EQ(report.rfind("0xC0000005\r\n\tAccess violation at address 0x10\r\n\r\n", 0), 0u)
+  EXPECT_EQ(report.rfind("0xC0000005\r\n\tAccess violation writing address 0x10\r\n\r\n", 0), 0u)
       << report;
   EXPECT_NE(report.find("Line:\t" + std::to_string(kFaultLine) +
                         "\r\nModul:\ttests/game/crash/crash_guard_test.cpp\r\n"),
@@ -60,6 +78,24 @@ TEST_F(CrashGuard, InvalidAccessIsReportedWithItsSourceLineAndTheNextCallRuns) {
   EXPECT_NE(report.find("\r\nFFlags\t=\t0x"), std::string::npos) << report;
 
   EXPECT_TRUE(RunGuarded(MarkRan, state_));
+  EXPECT_TRUE(gRan);
+}
+
+TEST_F(CrashGuard, ReadAndStackOverflowAreToldApart) {
+  EXPECT_FALSE(RunGuarded(ReadThroughBadPointer, state_));
+  EXPECT_EQ(LastReport().rfind("0xC0000005\r\n\tAccess violation reading address 0x18\r\n", 0), 0u)
+      << LastReport();
+
+  // Keep the stack's end near, whatever limit the test runner was given.
+  rlimit stack{};
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+  if (stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur > kStackLimit) {
+    stack.rlim_cur = kStackLimit;
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
+  }
+  EXPECT_FALSE(RunGuardedCall([] { gRan = Recurse(1) != 0; }));
+  EXPECT_EQ(LastReport().rfind("0xC00000FD\r\n\tStack overflow\r\n", 0), 0u) << LastReport();
+  EXPECT_TRUE(RunGuarded(MarkRan, state_)) << "the program goes on after the stack ran out";
   EXPECT_TRUE(gRan);
 }
 

@@ -149,6 +149,23 @@ TEST(CrashReport, ClassifiesFaultSignals) {
   }
 }
 
+TEST(CrashReport, InvalidAccessJustBelowTheStackIsAStackOverflow) {
+  const uintptr_t sp = 0x7FFF00100000;
+  struct Case {
+    uintptr_t address;
+    uint32_t code;
+  };
+  const Case cases[] = {{sp - 8, CODE_STACK_OVERFLOW},
+                        {sp - 64 * 1024, CODE_STACK_OVERFLOW},
+                        {sp - 64 * 1024 - 1, CODE_ACCESS_VIOLATION},
+                        {sp + 4096, CODE_ACCESS_VIOLATION},
+                        {0x10, CODE_ACCESS_VIOLATION}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyFault(SIGSEGV, SEGV_MAPERR, c.address, sp).code, c.code) << std::hex << c.address;
+  }
+  EXPECT_EQ(ClassifyFault(SIGSEGV, SEGV_MAPERR, 0x10, 0).code, CODE_ACCESS_VIOLATION);
+}
+
 TEST(CrashReport, ProgramFileNameDropsTheFolder) {
   EXPECT_EQ(ProgramFileName("/usr/games/velvadeck"), "velvadeck");
   EXPECT_EQ(ProgramFileName("velvadeck"), "velvadeck");
