@@ -1,0 +1,40 @@
+// Any bytes as an INI file: reading must not crash, and writing a value then
+// reading the written text back must keep every value and show the new one.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "setup_common/ini_file.h"
+
+namespace {
+
+std::map<std::string, std::string> AllValues(const IniFile& ini) {
+  std::map<std::string, std::string> values;
+  for (const std::string& group : ini.Groups())
+    for (const std::string& key : ini.Keys(group)) {
+      ini.ReadInt(group, key, 0);
+      values[group + "\n" + key] = ini.ReadString(group, key);
+    }
+  return values;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  IniFile ini;
+  ini.Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::map<std::string, std::string> before = AllValues(ini);
+
+  ini.WriteString("Fuzz", "Written", "value \xC3\xA4");
+  IniFile again;
+  again.Parse(ini.Serialize());
+  if (again.ReadString("fuzz", "WRITTEN") != "value \xC3\xA4") __builtin_trap();
+  std::map<std::string, std::string> after = AllValues(again);
+  for (const auto& [name, value] : before) {
+    auto it = after.find(name);
+    if (name.rfind("Fuzz\n", 0) != 0 && (it == after.end() || it->second != value))
+      __builtin_trap();
+  }
+  return 0;
+}
