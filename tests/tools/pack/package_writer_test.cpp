@@ -1,0 +1,165 @@
+// Packages written by the builder and read back through the installer's
+// reader; dvpack's commands; a self-extracting installer end to end.
+#include "tools/pack/package_writer.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <random>
+#include <sstream>
+
+#include "installer/package/package_reader.h"
+#include "tests/installer/package/package_builder.h"
+#include "tools/pack/dvpack_cli.h"
+
+namespace velva::pack {
+namespace {
+
+using package::testing::ReadFile;
+using package::testing::TempFolder;
+using package::testing::WriteFile;
+namespace fs = std::filesystem;
+
+std::string Noise(size_t n) {
+  std::mt19937 rng(42);
+  std::string s(n, '\0');
+  for (char& c : s) c = char(rng());
+  return s;
+}
+
+// A source folder with sub-folders, an empty folder, an empty file, text and noise.
+void FillSource(const fs::path& src) {
+  fs::create_directories(src / "sub/deeper");
+  fs::create_directories(src / "empty");
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "Karte " + std::to_string(i % 13) + " auf Stapel\n";
+  WriteFile(src / "readme.txt", text);
+  WriteFile(src / "sub/noise.bin", Noise(5000));
+  WriteFile(src / "sub/deeper/zero.dat", "");
+  WriteFile(src / "sub/deeper/small", "ab");
+  timespec times[2] = {{0, UTIME_OMIT}, {1'500'000'000, 0}};
+  utimensat(AT_FDCWD, (src / "readme.txt").c_str(), times, 0);
+}
+
+void ExpectSameTree(const fs::path& a, const fs::path& b) {
+  std::vector<std::string> left, right;
+  for (const auto& e : fs::recursive_directory_iterator(a)) left.push_back(fs::relative(e.path(), a).string());
+  for (const auto& e : fs::recursive_directory_iterator(b)) right.push_back(fs::relative(e.path(), b).string());
+  std::sort(left.begin(), left.end());
+  std::sort(right.begin(), right.end());
+  ASSERT_EQ(left, right);
+  for (const std::string& name : left) {
+    if (fs::is_regular_file(a / name)) {
+      EXPECT_EQ(ReadFile(a / name), ReadFile(b / name)) << name;
+      // Package times count in 100 ns steps.
+      auto diff = fs::last_write_time(a / name) - fs::last_write_time(b / name);
+      EXPECT_LT(std::chrono::abs(diff), std::chrono::nanoseconds(100)) << name;
+    }
+  }
+}
+
+const package::PackageEntry* Find(const std::string& name) {
+  for (const auto& e : package::CurrentPackage().entries)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+TEST(PackageWriter, RoundTripCompressesWhereItHelps) {
+  TempFolder tmp;
+  FillSource(tmp / "src");
+  for (bool store : {false, true}) {
+    std::string error;
+    fs::path pkg = tmp / (store ? "stored.pck" : "packed.pck");
+    ASSERT_TRUE(CreatePackageFile(pkg.string(), (tmp / "src").string(), {store, {}}, error)) << error;
+    ASSERT_TRUE(package::OpenPackage(pkg.string()));
+    ASSERT_EQ(package::CurrentPackage().entries.size(), 7u);
+    const package::PackageEntry* text = Find("readme.txt");
+    const package::PackageEntry* noise = Find("sub\\noise.bin");
+    ASSERT_TRUE(text && noise && Find("sub\\deeper\\") && Find("empty\\"));
+    EXPECT_EQ(text->storedSize < text->size, !store);
+    EXPECT_EQ(noise->storedSize, noise->size) << "noise is stored plainly";
+    EXPECT_EQ(Find("sub\\deeper\\small")->storedSize, 2) << "tiny files are stored plainly";
+    EXPECT_EQ(text->lastWriteTime, uint64_t(package::kFileTimeUnixEpoch + 1'500'000'000LL * package::kTicksPerSecond));
+    fs::path out = tmp / (store ? "out_stored" : "out_packed");
+    ASSERT_TRUE(package::ExtractPackage(out.string(), ""));
+    package::ClosePackage();
+    ExpectSameTree(tmp / "src", out);
+  }
+  EXPECT_LT(fs::file_size(tmp / "packed.pck"), fs::file_size(tmp / "stored.pck"));
+}
+
+int Dvpack(const std::vector<std::string>& args, std::string* output = nullptr) {
+  std::ostringstream out, err;
+  int code = RunDvpack(args, out, err);
+  if (output) *output = out.str() + err.str();
+  return code;
+}
+
+TEST(Dvpack, CreateListExtractAndUsageErrors) {
+  TempFolder tmp;
+  FillSource(tmp / "src");
+  std::string pkg = (tmp / "p.pck").string();
+  ASSERT_EQ(Dvpack({"create", pkg, (tmp / "src").string()}), 0);
+  std::string listing;
+  ASSERT_EQ(Dvpack({"list", pkg}, &listing), 0);
+  EXPECT_NE(listing.find("sub\\deeper\\zero.dat"), std::string::npos);
+  EXPECT_NE(listing.find("2017-07-14 02:40:00  readme.txt"), std::string::npos) << listing;
+  ASSERT_EQ(Dvpack({"extract", pkg, (tmp / "out").string()}), 0);
+  ExpectSameTree(tmp / "src", tmp / "out");
+  std::string message;
+  EXPECT_EQ(Dvpack({"list", (tmp / "src/readme.txt").string()}, &message), 1);
+  EXPECT_NE(message.find("no package"), std::string::npos);
+  EXPECT_EQ(Dvpack({"create", pkg}), 1);
+  EXPECT_EQ(Dvpack({"create", pkg, (tmp / "missing").string()}), 1);
+  EXPECT_EQ(Dvpack({"frobnicate"}, &message), 2);
+  EXPECT_NE(message.find("usage"), std::string::npos);
+  EXPECT_EQ(Dvpack({"installer", "--stub"}), 2);
+}
+
+TEST(Dvpack, UninstallDataListsTheFolder) {
+  TempFolder tmp;
+  FillSource(tmp / "src");
+  ASSERT_EQ(Dvpack({"uninstall-data", "--name", "Velvadeck", "--version", "0.15", "--mutex", "VelvaRun",
+                    "--no-del-all", (tmp / "src").string()}),
+            0);
+  std::string text = ReadFile(tmp / "src/uninstall.dat");
+  EXPECT_NE(text.find("[Settings]\r\nProgName = Velvadeck\r\nVersion = 0.15\r\nNoDelAll = 1\r\n"
+                      "MutexString = VelvaRun\r\nScript = 0\r\n[Files]\r\nF0001 = readme.txt\r\n"
+                      "F0002 = sub\\deeper\\small\r\nF0003 = sub\\deeper\\zero.dat\r\nF0004 = sub\\noise.bin\r\n"
+                      "[Dirs]\r\nD0001 = empty\r\nD0002 = sub\\deeper\r\nD0003 = sub\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(Dvpack({"uninstall-data", "--name", "X", (tmp / "src").string()}), 1) << "version is required";
+}
+
+// Runs program with args and returns its exit status.
+int RunProgram(const std::vector<std::string>& argv) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SelfExtractingInstaller, ReproducesThePayloadFolder) {
+  TempFolder tmp;
+  FillSource(tmp / "payload");
+  std::string setup = (tmp / "setup").string();
+  ASSERT_EQ(Dvpack({"installer", "--stub", INSTALL_PROGRAM, "--payload", (tmp / "payload").string(), "-o", setup}),
+            0);
+  EXPECT_EQ(access(setup.c_str(), X_OK), 0);
+  ASSERT_EQ(RunProgram({setup, "--extract-only", (tmp / "unpacked").string()}), 0);
+  ExpectSameTree(tmp / "payload", tmp / "unpacked");
+  EXPECT_NE(RunProgram({INSTALL_PROGRAM, "--extract-only", (tmp / "bare").string()}), 0) << "no package appended";
+}
+
+}  // namespace
+}  // namespace velva::pack
