@@ -99,6 +99,19 @@ std::string NativePath(const std::string& text) {
   return out;
 }
 
+std::string PathInsideFolder(const std::string& folder, const std::string& relative) {
+  if (!relative.empty() && (IsSeparator(relative[0]) || relative.find(':') != std::string::npos))
+    return "";
+  std::string native = NativePath(relative);
+  for (size_t start = 0; start <= native.size();) {
+    size_t end = native.find('/', start);
+    if (end == std::string::npos) end = native.size();
+    if (native.compare(start, end - start, "..") == 0 && end - start == 2) return "";
+    start = end + 1;
+  }
+  return NativePath(AddBackslash(folder) + native);
+}
+
 bool EnsureFolder(const std::string& path) {
   std::filesystem::path folder = NativePath(AddBackslash(path));
   std::error_code error;

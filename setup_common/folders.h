@@ -32,5 +32,11 @@ std::string AddBackslash(const std::string& path);
 // "\" becomes "/" and runs of separators collapse to one.
 std::string NativePath(const std::string& text);
 
+// The native path of a file or folder named by outside input (a package,
+// setup.ini) relative to `folder`; "" when the name would leave the folder:
+// an absolute name, a drive letter or a ".." component. An empty name gives
+// the folder itself.
+std::string PathInsideFolder(const std::string& folder, const std::string& relative);
+
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool EnsureFolder(const std::string& path);

@@ -24,6 +24,7 @@ std::string DefaultInstallerText(int slot, const std::string& titel, const std::
 
 // Every slot from the language file (any missing key, or the whole file when
 // it cannot be read, gives the default). "|" becomes a line feed in slots 13
-// and 30.
+// and 30. Build `path` with PathInsideFolder: the file name comes from the
+// package and must not lead out of the setup folder.
 InstallerTexts LoadInstallerTexts(const std::string& path, const std::string& titel,
                                   const std::string& version);

@@ -90,7 +90,7 @@ int ShowConfig(const std::string& dir, std::ostream& out) {
   ReadStartSettings(dir, settings);
   std::string file = PrintLanguage(settings.language, out);
   InstallerTexts texts =
-      LoadInstallerTexts(AddBackslash(dir) + file, settings.titel, settings.version);
+      LoadInstallerTexts(PathInsideFolder(dir, file), settings.titel, settings.version);
   ReadSetupSettings(dir, FolderOverrides{}, settings);
   out << "\n";
   PrintSettings(settings, out);

@@ -80,6 +80,26 @@ TEST(Folders, PathHelpers) {
   EXPECT_FALSE(IsAbsoluteFolderText("C:"));
 }
 
+TEST(Folders, PathInsideFolderNeverLeavesIt) {
+  const struct {
+    const char* relative;
+    const char* expected;
+  } cases[] = {
+      {"deutsch.lng", "/setup/deutsch.lng"},
+      {"sub\\file.txt", "/setup/sub/file.txt"},
+      {"a..b/..c", "/setup/a..b/..c"},
+      {"", "/setup/"},
+      {"..", ""},
+      {"..\\etc\\passwd", ""},
+      {"sub/../../x", ""},
+      {"/etc/passwd", ""},
+      {"\\etc", ""},
+      {"C:\\x", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PathInsideFolder("/setup", c.relative), c.expected) << c.relative;
+}
+
 TEST(Folders, EnsureFolderCreatesParents) {
   TestEnvironment env;
   std::string folder = env.Root() + "/a\\b\\c";

@@ -50,6 +50,15 @@ TEST(ShowConfig, SaysWhenTheInstallerWouldAskForTheLanguage) {
   ExpectLines(english.str(), {"File = english.lng", "61 Buttons/Next = Onward \xE2\x86\x92"});
 }
 
+TEST(ShowConfig, LanguageFilesOutsideTheSetupFolderAreNotRead) {
+  TestEnvironment env;
+  env.WriteFile("outside.lng", "[Buttons]\nNext = Leaked\n");
+  env.WriteFile("setup/setup.ini", "[Settings]\nLanguage = ../outside.lng#7|\n");
+  std::ostringstream out;
+  ASSERT_EQ(ShowConfig(env.Root() + "/setup", out), 0);
+  ExpectLines(out.str(), {"File = ../outside.lng", "61 Buttons/Next = Next"});
+}
+
 TEST(ShowConfig, RefusesWhatIsNotAFolder) {
   std::ostringstream out;
   EXPECT_EQ(ShowConfig(kData + "delivered/setup.ini", out), 1);
