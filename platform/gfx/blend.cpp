@@ -39,7 +39,8 @@ bool ClipBlit(int& x, int& y, int& w, int& h, int& sx, int& sy, int limitW, int 
 }
 
 bool ValidSize(int width, int height) {
-  return width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE;
+  return width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE &&
+         int64_t(width) * height <= MAX_PIXELS;
 }
 
 }  // namespace gfx

@@ -15,6 +15,7 @@ namespace gfx {
 static_assert(std::endian::native == std::endian::little, "pixel layout assumes little-endian");
 
 constexpr int MAX_SIDE = 16384;
+constexpr int64_t MAX_PIXELS = int64_t(1) << 25;  // 128 MiB of pixels at most
 constexpr Pixel OPAQUE = 0xFF000000u;
 constexpr Pixel RGB_MASK = 0x00FFFFFFu;
 

@@ -146,19 +146,23 @@ inline void Put(Pixel& dst, Pixel src, uint32_t opacity) {
 
 // One run of n pixels with u, v stepping linearly in 16.16 texels.
 template <bool Bilinear, bool Opaque>
-void Run(Pixel* __restrict dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv,
+void Run(Pixel* __restrict dst, int n, int32_t u0, int32_t v0, int32_t du, int32_t dv,
          const Texture& texture, uint32_t opacity) {
   const Texture tex = texture;  // a local copy: stores to dst cannot change it
+  // Stepping wraps instead of overflowing; a wrapped value is merely clamped.
+  uint32_t u = uint32_t(u0), v = uint32_t(v0);
   if (!Bilinear) {
-    for (int i = 0; i < n; ++i, u += du, v += dv) Put<Opaque>(dst[i], SamplePoint(tex, u, v), opacity);
+    for (int i = 0; i < n; ++i, u += uint32_t(du), v += uint32_t(dv))
+      Put<Opaque>(dst[i], SamplePoint(tex, int32_t(u), int32_t(v)), opacity);
     return;
   }
   u -= 32768, v -= 32768;  // texel centres lie at +0.5
   // Inside this range both neighbours of a sample exist; the rest is clamped.
   const uint32_t maxU = uint32_t(tex.width - 1) << 16, maxV = uint32_t(tex.height - 1) << 16;
-  for (int i = 0; i < n; ++i, u += du, v += dv) {
-    bool inner = uint32_t(u) < maxU && uint32_t(v) < maxV;
-    Put<Opaque>(dst[i], inner ? SampleBilinear<false>(tex, u, v) : SampleBilinear<true>(tex, u, v), opacity);
+  for (int i = 0; i < n; ++i, u += uint32_t(du), v += uint32_t(dv)) {
+    bool inner = u < maxU && v < maxV;
+    Put<Opaque>(dst[i], inner ? SampleBilinear<false>(tex, int32_t(u), int32_t(v))
+                              : SampleBilinear<true>(tex, int32_t(u), int32_t(v)), opacity);
   }
 }
 
@@ -180,10 +184,17 @@ void Span(Pixel* row, int first, int last, float yc, const Setup& s, const Textu
   const float w0 = s.w.at + s.w.dx * x + s.w.dy * y;
   const float uw0 = s.uw.at + s.uw.dx * x + s.uw.dy * y;
   const float vw0 = s.vw.at + s.vw.dx * x + s.vw.dy * y;
+  // To 16.16 texels, kept near the texture (NaN from wild corners lands on its edge).
+  auto fix = [FIX](float t, int size) {
+    return t > -2.0f ? int32_t(std::min(t, float(size) + 2) * FIX) : int32_t(-2 * FIX);
+  };
+  auto perPixel = [FIX](float d) {  // at most 16384 texels either way
+    return d > -16384.0f ? int32_t(std::min(d, 16384.0f) * FIX) : int32_t(-16384 * FIX);
+  };
   auto texel = [&](int i, int32_t& u, int32_t& v) {
     float inv = Perspective ? 1.0f / (w0 + s.w.dx * i) : 1.0f;
-    u = int32_t(std::clamp((uw0 + s.uw.dx * i) * inv, -2.0f, float(tex.width) + 2) * FIX);
-    v = int32_t(std::clamp((vw0 + s.vw.dx * i) * inv, -2.0f, float(tex.height) + 2) * FIX);
+    u = fix((uw0 + s.uw.dx * i) * inv, tex.width);
+    v = fix((vw0 + s.vw.dx * i) * inv, tex.height);
   };
   const int count = last - first;
   const int step = Perspective ? RUN : count;
@@ -193,8 +204,8 @@ void Span(Pixel* row, int first, int last, float yc, const Setup& s, const Textu
     int n = std::min(step, count - start);
     int32_t u1 = 0, v1 = 0;
     if (Perspective) texel(start + n, u1, v1);
-    int32_t du = Perspective ? (u1 - u) / n : int32_t(s.uw.dx * FIX);
-    int32_t dv = Perspective ? (v1 - v) / n : int32_t(s.vw.dx * FIX);
+    int32_t du = Perspective ? (u1 - u) / n : perPixel(s.uw.dx);
+    int32_t dv = Perspective ? (v1 - v) / n : perPixel(s.vw.dx);
     RunAt<Bilinear>(row + first + start, n, u, v, du, dv, tex, opacity);
     u = u1, v = v1;
   }

@@ -203,6 +203,14 @@ TEST_F(Sprite3DTest, ClippedAtEverySurfaceEdge) {
     for (int x : {-25, 775, -1000000, 2000000}) DisplaySprite3D(quad, x, x == -25 ? 575 : -25, 255);
     Coverage c = Measure();
     EXPECT_EQ(c.count, 2L * 25 * 25) << "filter " << filter;
+    // Wild corners must neither crash nor write outside the surface.
+    const float huge = 1e30f, nan = std::nanf("");
+    TransformSprite3D(quad, Quad3D{{{-huge, -huge, 1}, {huge, -huge, 1e-30f}, {huge, huge, 1}, {-huge, huge, 1}}});
+    DisplaySprite3D(quad, 0, 0, 128);
+    TransformSprite3D(quad, Quad3D{{{0, 0, 1}, {nan, 0, 1}, {800, 600, 1}, {0, 600, 1}}});
+    DisplaySprite3D(quad, 0, 0, 255);
+    TransformSprite3D(quad, Quad3D{{{0, 0, 1}, {800, 0, 1}, {800, 0.001f, 1}, {0, 0.001f, 1}}});
+    DisplaySprite3D(quad, 0, 0, 255);  // a sliver: enormous texel steps
   }
 }
 
