@@ -16,7 +16,10 @@ namespace crash {
 
 // Installs the fault handlers on an alternate signal stack. Call it first in
 // main(); calling it again only replaces the settings. `headless`: reports go
-// to standard error and the program continues as "Continue" would.
+// to standard error and the program continues as "Continue" would. A fault
+// outside any guarded call, or one while a report is being shown, ends the
+// program with the report on standard error; so does an exception that
+// nothing catches.
 // `programPath`: the executable used to find source lines (argv[0] is fine;
 // empty means /proc/self/exe). Returns false when the handlers could not be
 // installed (the program then runs unguarded).
@@ -24,8 +27,10 @@ bool Install(bool headless, const std::string& programPath);
 
 // Calls `entry(state)`; a null entry is skipped and counts as success. When the
 // call faults or throws, the rest of it is skipped, the report is shown, and
-// false is returned once the dialog has been closed with "Continue" ("End"
-// ends the program). Guarded calls may nest; a fault goes to the innermost.
+// false is returned once the dialog has been closed with "Continue" ("End", or
+// closing the game window, ends the program at once with exit status 1,
+// saving nothing). Guarded calls may nest; a fault goes to the innermost.
+// Faults on other threads are not guarded.
 bool RunGuarded(GameEntry entry, GameState& state);
 
 // General form for any step of the frame loop. Same contract as above. Locals
