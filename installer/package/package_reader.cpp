@@ -181,9 +181,9 @@ bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write) 
   std::vector<uint8_t> decoded;
   const std::vector<uint8_t>* data = &stored;
   if (e.size != e.storedSize) {
-    decoded.resize(size_t(e.size) + 8);
-    if (BlockDecodedSize(stored.data(), stored.size()) != e.size ||
-        DecodeBlock(stored.data(), stored.size(), decoded.data(), decoded.size()) != size_t(e.size)) {
+    bool sizeMatches = BlockDecodedSize(stored.data(), stored.size()) == e.size;
+    if (sizeMatches) decoded.resize(size_t(e.size) + 8);
+    if (!sizeMatches || DecodeBlock(stored.data(), stored.size(), decoded.data(), decoded.size()) != size_t(e.size)) {
       g_state.error = "The package " + g_state.carrierPath + " is damaged: " + e.name + " does not decode";
       return false;
     }

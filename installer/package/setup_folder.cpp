@@ -54,11 +54,13 @@ std::string OwnProgramFolder() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
-StartupResult PrepareSetupFolder(const std::string& programPath) {
+StartupResult PrepareSetupFolder(const std::string& programPath, const std::function<bool()>& retryAfterLogin) {
   StartupResult r;
   std::string exeDir = OwnProgramFolder();
   setenv("SetupExeDir", exeDir.c_str(), 1);
   r.setupFolder = CreateSetupFolder(TemporaryFolder());
+  if (r.setupFolder.empty() && retryAfterLogin && retryAfterLogin())
+    r.setupFolder = CreateSetupFolder(TemporaryFolder());
   if (r.setupFolder.empty()) {
     r.error = "The temporary setup folder could not be created.";
     return r;

@@ -2,6 +2,7 @@
 // the start-up sequence that fills it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace velva::package {
@@ -30,7 +31,9 @@ struct StartupResult {
 
 // Start-up of the installer: sets "SetupExeDir" to the program's folder,
 // creates the temporary setup folder and unpacks the package appended to
-// programPath into it.
-StartupResult PrepareSetupFolder(const std::string& programPath);
+// programPath into it. When the folder cannot be created, retryAfterLogin
+// (the administrator login, when set) is asked once whether to try again.
+StartupResult PrepareSetupFolder(const std::string& programPath,
+                                 const std::function<bool()>& retryAfterLogin = {});
 
 }  // namespace velva::package

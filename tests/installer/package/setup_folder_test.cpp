@@ -68,6 +68,21 @@ TEST(SetupFolder, StartupUnpacksTheAppendedPackageAndSetsSetupExeDir) {
   EXPECT_EQ(OwnProgramFolder().back(), '/');
 }
 
+TEST(SetupFolder, FailedCreationAsksForTheLoginOnce) {
+  TempFolder tmp;
+  fs::path base = tmp / "not_yet";
+  setenv("TMPDIR", base.c_str(), 1);
+  int asked = 0;
+  StartupResult refused = PrepareSetupFolder("/nonexistent", [&] { return ++asked, false; });
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(refused.setupFolder.empty());
+  EXPECT_FALSE(refused.unpacked);
+  StartupResult granted = PrepareSetupFolder("/nonexistent", [&] { return fs::create_directory(base); });
+  unsetenv("TMPDIR");
+  EXPECT_FALSE(granted.setupFolder.empty());
+  EXPECT_TRUE(granted.unpacked) << "no package: nothing to unpack, nothing failed";
+}
+
 TEST(CreateFolderPath, CreatesOnlyComponentsEndingInASeparator) {
   TempFolder tmp;
   std::string root = tmp.path().string();
