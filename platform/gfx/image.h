@@ -13,11 +13,12 @@ namespace gfx {
 class Image;
 
 // New w x h image, every pixel transparent black (0, 0, 0, 0). The caller owns it
-// (FreeImage). Returns nullptr when a side is not positive or above 16384.
+// (FreeImage). Returns nullptr when a side is not positive or above 16384, or the
+// image would exceed 2^25 pixels (128 MiB).
 Image* CreateImage(int width, int height);
 
 // Decodes a PNG held in memory, any colour type, into RGBA8 (alpha kept).
-// Returns nullptr for data that is not a valid PNG or too large (> 16384 per side).
+// Returns nullptr for data that is not a valid PNG or too large (as CreateImage).
 Image* DecodePng(const void* data, size_t size);
 
 // New image with the w x h rectangle at (x, y) of src; parts outside src are

@@ -18,7 +18,7 @@ enum SpriteFlags : int {
 };
 
 // New w x h sprite, all black. The transparent colour starts as exact black.
-// Caller owns it (FreeSprite). nullptr for a side <= 0 or above 16384.
+// Caller owns it (FreeSprite). nullptr for a bad size (as CreateImage).
 Sprite* CreateSprite(int width, int height, int flags = SPRITE_PLAIN);
 // Sprite with the pixels of image; colours are multiplied by alpha, so fully
 // transparent pixels become black and are left out by the default key.
