@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -71,12 +72,16 @@ bool IniFile::Load(const std::string& path) {
     Parse("");
     return false;
   }
-  Parse(bytes);
-  return true;
+  return Parse(bytes);
 }
 
-void IniFile::Parse(std::string_view bytes) {
+bool IniFile::Parse(std::string_view bytes) {
   lines_.clear();
+  hadBom_ = false;
+  if (static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) >= kMaxIniLines) {
+    Reindex();
+    return false;
+  }
   hadBom_ = bytes.substr(0, kBom.size()) == kBom;
   std::string text = hadBom_ ? SanitizeUtf8(bytes.substr(kBom.size())) : Cp1252ToUtf8(bytes);
   size_t start = 0;
@@ -89,6 +94,7 @@ void IniFile::Parse(std::string_view bytes) {
     start = end + 1;
   }
   Reindex();
+  return true;
 }
 
 IniFile::Line IniFile::ParseLine(std::string text) {

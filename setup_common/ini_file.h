@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-// Files larger than this are not read: they yield the callers' defaults.
+// Files larger than this, or with more lines, are not read: they yield the
+// callers' defaults.
 constexpr size_t kMaxIniBytes = 8 * 1024 * 1024;
+constexpr size_t kMaxIniLines = 200000;
 
 // A whole number as the installer files write them: optional sign, then the
 // decimal digits up to the first non-digit ("12abc" is 12, "abc" is 0). Wraps
@@ -19,13 +21,14 @@ int32_t ParseWholeNumber(std::string_view text);
 
 class IniFile {
  public:
-  // Reads the file. Missing, unreadable, larger than kMaxIniBytes or binary
-  // (holding a NUL byte) files give an empty document and false.
+  // Reads the file. Missing, unreadable, too large or binary (holding a NUL
+  // byte) files give an empty document and false.
   bool Load(const std::string& path);
 
   // Takes the file's bytes: a UTF-8 byte-order mark makes the text UTF-8,
   // without one it is Windows-1252. Either way the values come out as UTF-8.
-  void Parse(std::string_view bytes);
+  // More than kMaxIniLines lines give an empty document and false.
+  bool Parse(std::string_view bytes);
 
   // Group and key names compare without regard to ASCII case. When a key
   // appears twice in a group (or in two sections of one group), the first wins.

@@ -93,8 +93,10 @@ bool ParseValueLine(const std::string& line, RegistryValue& value) {
 std::string NormalizeRegistryPath(const std::string& path) {
   std::string out, part;
   std::istringstream in(path);
+  size_t depth = 0;
   while (std::getline(in, part, '\\')) {
     if (part.empty()) continue;
+    if (part.size() > kMaxRegistryNameBytes || ++depth > kMaxRegistryDepth) return "";
     for (unsigned char c : part)
       if (c < 0x20 || c == 0x7f) return "";
     if (!out.empty()) out += '\\';

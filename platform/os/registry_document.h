@@ -3,6 +3,7 @@
 // understand are dropped, so a damaged file loses only those lines.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,8 +18,13 @@ struct RegistryKeyRecord {
   std::vector<RegistryValue> values;
 };
 
+// Limits of key paths, as on the other platform: bytes of one component and
+// components of one path.
+constexpr size_t kMaxRegistryNameBytes = 255;
+constexpr size_t kMaxRegistryDepth = 512;
+
 // The key path with empty components removed ("\A\\B\" gives "A\B"); "" when
-// nothing is left or a component holds a control character.
+// nothing is left, a limit is exceeded or a component holds a control character.
 std::string NormalizeRegistryPath(const std::string& path);
 
 class RegistryDocument {

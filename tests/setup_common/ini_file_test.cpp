@@ -126,7 +126,8 @@ TEST(IniFile, HugeOrBinaryFilesGiveDefaultsAndAreNotReplaced) {
   TestEnvironment env;
   std::string binary = env.WriteFile("binary.ini", std::string("[A]\nk=v\n\0\x01\x02", 11));
   std::string huge = env.WriteFile("huge.ini", "[A]\nk=v\n" + std::string(kMaxIniBytes, 'x'));
-  for (const std::string& path : {binary, huge, env.Root()}) {
+  std::string lines = env.WriteFile("lines.ini", "[A]\nk=v\n" + std::string(kMaxIniLines, '\n'));
+  for (const std::string& path : {binary, huge, lines, env.Root()}) {
     IniFile ini;
     EXPECT_FALSE(ini.Load(path)) << path;
     EXPECT_EQ(ini.ReadString("A", "k", "dflt"), "dflt") << path;

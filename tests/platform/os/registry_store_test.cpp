@@ -78,6 +78,11 @@ TEST(RegistryStore, KeysAreDeletedOnlyWithoutSubKeys) {
   EXPECT_TRUE(RegistryKeyExists(kUser, "A"));
   EXPECT_FALSE(RegistryCreateKey(kUser, "\\\\"));
   EXPECT_EQ(RegistrySetString(kUser, "Bad\nName", "v", "1"), RegistryWriteResult::KeyFailed);
+  EXPECT_EQ(RegistrySetString(kUser, std::string(256, 'k'), "v", "1"),
+            RegistryWriteResult::KeyFailed);
+  std::string deep;
+  for (int i = 0; i < 513; ++i) deep += "d\\";
+  EXPECT_EQ(RegistrySetString(kUser, deep, "v", "1"), RegistryWriteResult::KeyFailed);
 }
 
 TEST(RegistryStore, RootNumbersIncludingTheirNegativeSpelling) {
@@ -121,6 +126,16 @@ TEST(RegistryStore, DamagedFileReadsWhatSurvivesAndNeverCrashes) {
   EXPECT_FALSE(RegistryKeyExists(kUser, "Elsewhere"));
   EXPECT_EQ(RegistrySetString(kUser, "Good", "f", "4"), RegistryWriteResult::Written);
   EXPECT_EQ(RegistryGetString(kUser, "Good", "a"), "1");
+}
+
+TEST(RegistryStore, DeepOrLongKeysInTheFileAreDropped) {
+  TestEnvironment env;
+  std::string deep = "[HKEY_CURRENT_USER";
+  for (int i = 0; i < 200000; ++i) deep += "\\d";
+  env.WriteFile("home/.config/drovanix/registry/user.reg",
+                deep + "]\n\"v\"=\"1\"\n[HKEY_CURRENT_USER\\ok]\n\"v\"=\"2\"\n");
+  EXPECT_EQ(RegistryGetString(kUser, "ok", "v"), "2");
+  EXPECT_EQ(RegistrySubKeys(kUser, ""), std::vector<std::string>{"ok"});
 }
 
 TEST(RegistryStore, OversizedFileIsNeitherReadNorOverwritten) {
