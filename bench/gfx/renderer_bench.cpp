@@ -14,13 +14,13 @@ namespace {
 using namespace gfx;
 
 // A 100 x 150 card-like texture: key-black outside rounded corners, a pattern inside.
-Sprite* CardTexture() {
+Sprite* CardTexture(int variant = 0) {
   Sprite* s = CreateSprite(100, 150, SPRITE_TEXTURE);
   StartDrawing(SpriteOutput(s));
   Box(0, 0, 100, 150, 0);
   FrontColor(RGB(250, 250, 250));
   RoundBox(0, 0, 100, 150, 14, 14, 1, RGB(159, 159, 159));
-  for (int i = 0; i < 10; ++i) Line(10, 10 + i * 13, 90, 140 - i * 13, RGB(200, 20 * i, 40));
+  for (int i = 0; i < 10; ++i) Line(10, 10 + i * 13, 90, 140 - i * 13, RGB(200, 20 * i, variant));
   StopDrawing();
   return s;
 }
@@ -83,7 +83,7 @@ double MemcpyMicroseconds() {
 
 struct FrameScene {
   Sprite* background = CreateSprite(SCREEN_WIDTH, SCREEN_HEIGHT);
-  Sprite* texture = CardTexture();
+  std::vector<Sprite*> textures;  // one per card, as in the game
   std::vector<Sprite3D*> cards;
   Font* font = LoadFont(2, "Arial Black", 12);
 
@@ -91,11 +91,14 @@ struct FrameScene {
     StartDrawing(SpriteOutput(background));
     for (int y = 0; y < SCREEN_HEIGHT; ++y) Line(0, y, SCREEN_WIDTH - 1, y, RGB(142 - y / 7, 216 - y / 6, 124 - y / 7));
     StopDrawing();
-    for (int i = 0; i < 52; ++i) cards.push_back(CreateSprite3D(texture));
+    for (int i = 0; i < 52; ++i) {
+      textures.push_back(CardTexture(i));
+      cards.push_back(CreateSprite3D(textures.back()));
+    }
   }
   ~FrameScene() {
     for (Sprite3D* c : cards) FreeSprite3D(c);
-    FreeSprite(texture);
+    for (Sprite* t : textures) FreeSprite(t);
     FreeSprite(background);
   }
   void Draw() {
