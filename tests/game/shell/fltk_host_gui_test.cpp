@@ -13,6 +13,26 @@
 
 namespace {
 
+// A button event as the X server would deliver it to the game window, at
+// (x, y) in window coordinates.
+void SendButton(Fl_Window* window, int type, int x, int y) {
+  XEvent event{};
+  event.xbutton.type = type;
+  event.xbutton.display = fl_display;
+  event.xbutton.window = fl_xid(window);
+  event.xbutton.root = RootWindow(fl_display, fl_screen);
+  event.xbutton.time = CurrentTime;
+  event.xbutton.x = x, event.xbutton.y = y;
+  event.xbutton.x_root = window->x() + x, event.xbutton.y_root = window->y() + y;
+  event.xbutton.button = Button1;
+  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+  event.xbutton.same_screen = True;
+  XSendEvent(fl_display, fl_xid(window), False,
+             type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+  XWarpPointer(fl_display, 0, fl_xid(window), 0, 0, 0, 0, x, y);
+  XFlush(fl_display);
+}
+
 TEST_F(ShellTest, RealWindowMenuAndClose) {
   FltkHost window;
   ASSERT_TRUE(InitShell(window));
@@ -36,6 +56,17 @@ TEST_F(ShellTest, RealWindowMenuAndClose) {
   for (int i = 0; i < 20 && !(mouse.x == 400 && mouse.y == 300); ++i) Frames(1);
   EXPECT_EQ(mouse.x, 400);
   EXPECT_EQ(mouse.y, 300);
+
+  // FreeCell with the mouse: column 4's open card into free cell 1.
+  const int32_t card = gameState.stack[4][5];
+  SendButton(window.Window(), ButtonPress, 60 + 75 * 4 + 30, 25 + 120 + 30 * 5 + 40);
+  for (int i = 0; i < 20 && mouseLeft == 0; ++i) Frames(1);
+  Frames(1);
+  SendButton(window.Window(), ButtonRelease, 10 + 75 + 30, 25 + 40);
+  for (int i = 0; i < 20 && mouseLeft != 0; ++i) Frames(1);
+  Frames(1);
+  EXPECT_EQ(gameState.freeCell[1], card);
+  EXPECT_EQ(gameState.stackCount[4], 5);
 
   Fl_Menu_Bar* bar = window.MenuBarWidget();
   ASSERT_NE(bar, nullptr);

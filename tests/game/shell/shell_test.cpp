@@ -40,7 +40,10 @@ TEST_F(ShellTest, StartsWithFreeCellWithoutAPreferencesFile) {
   EXPECT_EQ(bar[0].title, "Spiel");
   EXPECT_EQ(bar[0].items[0].label, "Neu");
   EXPECT_EQ(bar[0].items[1].id, MENU_QUIT);
+  EXPECT_EQ(bar[2].title, "Info");
+  EXPECT_EQ(bar[2].items[0].label, "Hilfe");
   EXPECT_EQ(bar[2].items[0].id, MENU_HELP);
+  EXPECT_EQ(bar[2].items[1].label, "\xc3\x9c" "ber");
   EXPECT_EQ(bar[2].items[1].id, MENU_ABOUT);
   ASSERT_EQ(bar[1].items.size(), gameList.size());
   for (size_t i = 0; i < gameList.size(); ++i) {
