@@ -10,6 +10,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -86,6 +87,30 @@ TEST_F(ShellTest, RealWindowMenuAndClose) {
   window.Window()->do_callback();  // the window's close box
   RunFrameLoop();
   EXPECT_TRUE(quitRequested);
+  ShutdownShell();
+  EXPECT_TRUE(PreferencesWritten());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, EscapeKeyInTheRealWindowEndsTheRun) {
+  FltkHost window;
+  ASSERT_TRUE(InitShell(window));
+  Frames(2);
+  XEvent event{};
+  event.xkey.type = KeyPress;
+  event.xkey.display = fl_display;
+  event.xkey.window = fl_xid(window.Window());
+  event.xkey.root = RootWindow(fl_display, fl_screen);
+  event.xkey.keycode = XKeysymToKeycode(fl_display, XK_Escape);
+  event.xkey.same_screen = True;
+  XSendEvent(fl_display, fl_xid(window.Window()), False, KeyPressMask, &event);
+  XFlush(fl_display);
+  for (int i = 0; i < 30 && !quitRequested; ++i) RunFrame();
+  EXPECT_TRUE(quitRequested);
+  EXPECT_EQ(window.Window()->shown(), true);  // Escape is a key here, not a close request
   ShutdownShell();
   EXPECT_TRUE(PreferencesWritten());
 }
