@@ -60,6 +60,10 @@ int Fail(std::ostream& err, const std::string& message) {
   return 1;
 }
 
+void WarnSkipped(const std::vector<std::string>& skipped, std::ostream& err) {
+  for (const std::string& path : skipped) err << "dvpack: left out (not a file or folder): " << path << "\n";
+}
+
 std::string TimeText(uint64_t ticks) {
   time_t t = time_t((int64_t(ticks) - package::kFileTimeUnixEpoch) / package::kTicksPerSecond);
   std::tm tm{};
@@ -74,7 +78,10 @@ int Create(const Args& a, std::ostream& out, std::ostream& err) {
   PackOptions options;
   options.store = a.Flag("--store");
   std::string error;
-  if (!CreatePackageFile(a.positional[0], a.positional[1], options, error)) return Fail(err, error);
+  std::vector<std::string> skipped;
+  bool ok = CreatePackageFile(a.positional[0], a.positional[1], options, skipped, error);
+  WarnSkipped(skipped, err);
+  if (!ok) return Fail(err, error);
   out << "wrote " << a.positional[0] << "\n";
   return 0;
 }
@@ -115,7 +122,10 @@ int Installer(const Args& a, std::ostream& out, std::ostream& err) {
   PackOptions options;
   options.store = a.Flag("--store");
   std::string error;
-  if (!CreateInstaller(stub, payload, output, options, error)) return Fail(err, error);
+  std::vector<std::string> skipped;
+  bool ok = CreateInstaller(stub, payload, output, options, skipped, error);
+  WarnSkipped(skipped, err);
+  if (!ok) return Fail(err, error);
   out << "wrote " << output << "\n";
   return 0;
 }

@@ -191,9 +191,8 @@ bool AppendPackage(const std::string& outPath, const std::vector<SourceEntry>& e
 }
 
 bool CreatePackageFile(const std::string& outPath, const std::string& folder, const PackOptions& options,
-                       std::string& error) {
+                       std::vector<std::string>& skipped, std::string& error) {
   std::vector<SourceEntry> entries;
-  std::vector<std::string> skipped;
   if (!CollectFolder(folder, entries, skipped, error)) return false;
   std::string temp = outPath + ".part";
   std::remove(temp.c_str());
@@ -206,14 +205,13 @@ bool CreatePackageFile(const std::string& outPath, const std::string& folder, co
 }
 
 bool CreateInstaller(const std::string& stubPath, const std::string& payloadFolder, const std::string& outPath,
-                     const PackOptions& options, std::string& error) {
+                     const PackOptions& options, std::vector<std::string>& skipped, std::string& error) {
   std::vector<uint8_t> stub;
   if (!ReadFile(stubPath, stub) || stub.empty()) {
     error = "cannot read the installer program " + stubPath;
     return false;
   }
   std::vector<SourceEntry> entries;
-  std::vector<std::string> skipped;
   if (!CollectFolder(payloadFolder, entries, skipped, error)) return false;
   std::string temp = outPath + ".part";
   {

@@ -37,13 +37,14 @@ bool CollectFolder(const std::string& folder, std::vector<SourceEntry>& out, std
 bool AppendPackage(const std::string& outPath, const std::vector<SourceEntry>& entries, const PackOptions& options,
                    std::string& error);
 
-// dvpack create: a new package file of everything in folder.
+// dvpack create: a new package file of everything in folder. What was left
+// out (links, special files) is added to skipped.
 bool CreatePackageFile(const std::string& outPath, const std::string& folder, const PackOptions& options,
-                       std::string& error);
+                       std::vector<std::string>& skipped, std::string& error);
 
 // dvpack installer: a copy of stub with the package of payloadFolder behind
 // it, made executable.
 bool CreateInstaller(const std::string& stubPath, const std::string& payloadFolder, const std::string& outPath,
-                     const PackOptions& options, std::string& error);
+                     const PackOptions& options, std::vector<std::string>& skipped, std::string& error);
 
 }  // namespace velva::pack

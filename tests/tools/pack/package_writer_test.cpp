@@ -43,6 +43,12 @@ void FillSource(const fs::path& src) {
   utimensat(AT_FDCWD, (src / "readme.txt").c_str(), times, 0);
 }
 
+// FillSource plus a link, which packages leave out.
+void FillSourceWithLink(const fs::path& src) {
+  FillSource(src);
+  fs::create_symlink("readme.txt", src / "link");
+}
+
 void ExpectSameTree(const fs::path& a, const fs::path& b) {
   std::vector<std::string> left, right;
   for (const auto& e : fs::recursive_directory_iterator(a)) left.push_back(fs::relative(e.path(), a).string());
@@ -68,11 +74,13 @@ const package::PackageEntry* Find(const std::string& name) {
 
 TEST(PackageWriter, RoundTripCompressesWhereItHelps) {
   TempFolder tmp;
-  FillSource(tmp / "src");
+  FillSourceWithLink(tmp / "src");
   for (bool store : {false, true}) {
     std::string error;
+    std::vector<std::string> skipped;
     fs::path pkg = tmp / (store ? "stored.pck" : "packed.pck");
-    ASSERT_TRUE(CreatePackageFile(pkg.string(), (tmp / "src").string(), {store, {}}, error)) << error;
+    ASSERT_TRUE(CreatePackageFile(pkg.string(), (tmp / "src").string(), {store, {}}, skipped, error)) << error;
+    EXPECT_EQ(skipped, std::vector<std::string>{(tmp / "src/link").string()});
     ASSERT_TRUE(package::OpenPackage(pkg.string()));
     ASSERT_EQ(package::CurrentPackage().entries.size(), 7u);
     const package::PackageEntry* text = Find("readme.txt");
@@ -85,7 +93,9 @@ TEST(PackageWriter, RoundTripCompressesWhereItHelps) {
     fs::path out = tmp / (store ? "out_stored" : "out_packed");
     ASSERT_TRUE(package::ExtractPackage(out.string(), ""));
     package::ClosePackage();
+    fs::remove(tmp / "src/link");
     ExpectSameTree(tmp / "src", out);
+    fs::create_symlink("readme.txt", tmp / "src/link");
   }
   EXPECT_LT(fs::file_size(tmp / "packed.pck"), fs::file_size(tmp / "stored.pck"));
 }
