@@ -157,7 +157,7 @@ HostInput FltkHost::ReadInput() {
   if (!surface_) return {};
   HostInput input = surface_->input;
   const Fl_Widget* focus = Fl::focus();
-  input.foreground = focus && focus->window() == window_;
+  input.foreground = focus && focus->top_window() == window_;
   return input;
 }
 
