@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/crash/crash_guard.h"
+#include "game/model/deck.h"
 #include "game/shell/fltk_host.h"
 #include "game/shell/headless_driver.h"
 #include "game/shell/shell.h"
@@ -12,6 +13,7 @@ namespace {
 
 int RunWindowed(const DriverOptions& options) {
   ProgramStart();
+  if (options.seeded) SeedRandom(options.seed);
   FltkHost host;
   if (!InitShell(host)) return 1;
   for (int32_t frame = 0; !quitRequested; ++frame) {
