@@ -144,6 +144,34 @@ inline void Put(Pixel& dst, Pixel src, uint32_t opacity) {
   else dst = BlendPremultiplied(dst, src, Opaque ? 255 : opacity);
 }
 
+// A run that stays between the same two texel rows (an upright quad): the rows
+// and the vertical weight are found once.
+template <bool Opaque>
+void RunOnTexelRow(Pixel* __restrict dst, int n, uint32_t u, int32_t du, uint32_t v,
+                   const Texture& tex, uint32_t opacity) {
+  const int y0 = int(v >> 16);
+  const uint32_t fy = (v >> 8) & 255;
+  const Pixel* r0 = tex.pixels + y0 * tex.width;
+  const Pixel* r1 = r0 + tex.width;
+  const uint32_t maxU = uint32_t(tex.width - 1) << 16;
+  for (int i = 0; i < n; ++i, u += uint32_t(du)) {
+    int x0, x1;
+    if (u < maxU) {
+      x0 = int(u >> 16), x1 = x0 + 1;
+    } else {  // left of the first or right of the last texel centre
+      x0 = x1 = int32_t(u) < 0 ? 0 : tex.width - 1;
+    }
+    Pixel p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
+    Pixel out;
+    if (p00 == p10 && p01 == p11 && p00 == p01) {
+      out = (p00 & RGB_MASK) == tex.key ? 0 : p00 | OPAQUE;
+    } else {
+      out = Blend4(p00, p10, p01, p11, tex.key, (u >> 8) & 255, fy);
+    }
+    Put<Opaque>(dst[i], out, opacity);
+  }
+}
+
 // One run of n pixels with u, v stepping linearly in 16.16 texels.
 template <bool Bilinear, bool Opaque>
 void Run(Pixel* __restrict dst, int n, int32_t u0, int32_t v0, int32_t du, int32_t dv,
@@ -159,6 +187,7 @@ void Run(Pixel* __restrict dst, int n, int32_t u0, int32_t v0, int32_t du, int32
   u -= 32768, v -= 32768;  // texel centres lie at +0.5
   // Inside this range both neighbours of a sample exist; the rest is clamped.
   const uint32_t maxU = uint32_t(tex.width - 1) << 16, maxV = uint32_t(tex.height - 1) << 16;
+  if (dv == 0 && v < maxV) return RunOnTexelRow<Opaque>(dst, n, u, du, v, tex, opacity);
   for (int i = 0; i < n; ++i, u += uint32_t(du), v += uint32_t(dv)) {
     bool inner = u < maxU && v < maxV;
     Put<Opaque>(dst[i], inner ? SampleBilinear<false>(tex, int32_t(u), int32_t(v))

@@ -120,15 +120,37 @@ TEST_F(Sprite3DTest, DegenerateAndBehindTheEyeDrawNothing) {
 }
 
 TEST_F(Sprite3DTest, FilteringSamplesTexelsOrBetweenThem) {
-  Sprite3D* row = Row({RGB(40, 0, 0), RGB(200, 0, 0)});
-  ZoomSprite3D(row, 4, 1);
-  DisplaySprite3D(row, 0, 0, 255);
+  // Two equal texel rows: screen rows 1 and 2 sample between them, rows 0 and 3
+  // lie beyond the texel centres; all must show the same horizontal mix.
+  Sprite* tex = CreateSprite(2, 2, SPRITE_TEXTURE);
+  const Color left = RGB(40, 0, 0) | 0xFF000000, right = RGB(200, 0, 0) | 0xFF000000;
+  for (int i : {0, 2}) SpritePixels(tex)[i] = left, SpritePixels(tex)[i + 1] = right;
+  sprites_.push_back(tex);
+  quads_.push_back(CreateSprite3D(tex));
+  ZoomSprite3D(quads_.back(), 4, 4);
+  DisplaySprite3D(quads_.back(), 0, 0, 255);
   const int point[4] = {40, 40, 200, 200};
-  for (int x = 0; x < 4; ++x) EXPECT_EQ(ScreenAt(x, 0), RGB(point[x], 0, 0)) << "point x=" << x;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(ScreenAt(x, y), RGB(point[x], 0, 0)) << "point " << x << "," << y;
   Sprite3DQuality(FILTER_BILINEAR);
-  DisplaySprite3D(row, 0, 0, 255);
+  DisplaySprite3D(quads_.back(), 0, 0, 255);
   const int smooth[4] = {40, 80, 160, 200};
-  for (int x = 0; x < 4; ++x) EXPECT_NEAR(Red(ScreenAt(x, 0)), smooth[x], 1) << "bilinear x=" << x;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_NEAR(Red(ScreenAt(x, y)), smooth[x], 1) << "bilinear " << x << "," << y;
+}
+
+TEST_F(Sprite3DTest, BilinearMixesRowsToo) {
+  Sprite* tex = CreateSprite(1, 2, SPRITE_TEXTURE);
+  SpritePixels(tex)[0] = RGB(0, 40, 0) | 0xFF000000;
+  SpritePixels(tex)[1] = RGB(0, 200, 0) | 0xFF000000;
+  sprites_.push_back(tex);
+  quads_.push_back(CreateSprite3D(tex));
+  Sprite3DQuality(FILTER_BILINEAR);
+  ZoomSprite3D(quads_.back(), 3, 4);
+  DisplaySprite3D(quads_.back(), 0, 0, 255);
+  const int smooth[4] = {40, 80, 160, 200};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_NEAR(Green(ScreenAt(x, y)), smooth[y], 1) << x << "," << y;
 }
 
 TEST_F(Sprite3DTest, KeyTexelsStayTransparentUnderBothFilters) {
