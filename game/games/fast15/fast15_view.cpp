@@ -39,10 +39,16 @@ void DrawGrid() {
   }
 }
 
-// One back per stock card, each a pixel higher than the one below.
+// One back per stock card, each a pixel higher than the one below. Only a
+// one-pixel edge of the lower backs shows, so they skip the costly filtering.
 void DrawStock() {
   const Point at = fast15Table.stockPosition;
-  for (int32_t k = 0; k < fast15Table.stockCount; ++k) DrawCardBack(at.x, at.y - k, 0);
+  const int32_t count = fast15Table.stockCount;
+  const int32_t filter = gfx::CurrentSprite3DQuality();
+  gfx::Sprite3DQuality(gfx::FILTER_POINT);
+  for (int32_t k = 0; k < count - 1; ++k) DrawCardBack(at.x, at.y - k, 0);
+  gfx::Sprite3DQuality(filter);
+  if (count > 0) DrawCardBack(at.x, at.y - (count - 1), 0);
 }
 
 void DrawTexts(const GameState& state) {
