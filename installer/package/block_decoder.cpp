@@ -2,6 +2,7 @@
 // consumed from their top bit down; a 64-bit buffer holds up to two words.
 #include "installer/package/block_decoder.h"
 
+#include <array>
 #include <cstring>
 
 namespace velva::package {
@@ -13,6 +14,31 @@ uint32_t LoadLe32(const uint8_t* p) {
 
 // Gamma numbers above this cannot describe anything that fits in memory.
 constexpr uint64_t kMaxGamma = uint64_t(1) << 40;
+
+// Gamma numbers that end within the next 8 bits (up to four bit pairs),
+// looked up by those bits: the value and the bits it takes; 0 bits when
+// the number runs longer.
+struct GammaCode {
+  uint8_t value;
+  uint8_t bits;
+};
+
+constexpr std::array<GammaCode, 256> MakeGammaTable() {
+  std::array<GammaCode, 256> table{};
+  for (uint32_t byte = 0; byte < 256; ++byte) {
+    uint32_t v = 1;
+    for (int pair = 0; pair < 4; ++pair) {
+      v = v * 2 + ((byte >> (7 - 2 * pair)) & 1);
+      if (((byte >> (6 - 2 * pair)) & 1) == 0) {
+        table[byte] = {uint8_t(v), uint8_t(2 * pair + 2)};
+        break;
+      }
+    }
+  }
+  return table;
+}
+
+constexpr std::array<GammaCode, 256> kGammaTable = MakeGammaTable();
 
 // Decoder state kept in locals of one function so that the bit buffer and the
 // output pointer stay in registers on the literal path.
@@ -29,12 +55,8 @@ class StreamDecoder {
     uint8_t* out = out_;
     for (;;) {
       if (count < 32) Refill(buf, count);
-      if (int64_t(buf) < 0) {  // literal
-        if (literalBits_ == 0 || out == end_) return -1;
-        uint32_t v = uint32_t(buf >> (63 - literalBits_)) & literalMask_;
-        buf <<= literalBits_ + 1;
-        count -= literalBits_ + 1;
-        *out++ = uint8_t(v + literalBase_);
+      if (int64_t(buf) < 0) {
+        if (!Literals(buf, count, out)) return -1;
         continue;
       }
       uint32_t second = uint32_t(buf >> 62) & 1;
@@ -60,6 +82,42 @@ class StreamDecoder {
   }
 
  private:
+  // A run of literal tokens. Works on copies in locals: stores through the
+  // output pointer could otherwise alias every member and force reloads.
+  bool Literals(uint64_t& bufRef, int& countRef, uint8_t*& outRef) {
+    if (literalBits_ == 0) return false;
+    const int width = literalBits_ + 1;
+    const uint32_t mask = literalMask_;
+    const uint32_t base = literalBase_;
+    uint8_t* const end = end_;
+    uint64_t buf = bufRef;
+    int count = countRef;
+    uint8_t* out = outRef;
+    const uint8_t* p = p_;
+    do {
+      if (out == end) return false;
+      *out++ = uint8_t(((buf >> (64 - width)) & mask) + base);
+      buf <<= width;
+      count -= width;
+      if (count < 32) {
+        if (inEnd_ - p >= 4) {
+          buf |= uint64_t(LoadLe32(p)) << (32 - count);
+          p += 4;
+          count += 32;
+        } else {
+          p_ = p;
+          Refill(buf, count);
+          p = p_;
+        }
+      }
+    } while (int64_t(buf) < 0);
+    p_ = p;
+    bufRef = buf;
+    countRef = count;
+    outRef = out;
+    return true;
+  }
+
   void Refill(uint64_t& buf, int& count) {
     uint32_t w = 0;
     if (inEnd_ - p_ >= 4) {
@@ -92,6 +150,13 @@ class StreamDecoder {
   }
 
   uint64_t Gamma(uint64_t& buf, int& count) {
+    if (count < 8) Refill(buf, count);
+    GammaCode code = kGammaTable[buf >> 56];
+    if (code.bits != 0) {
+      buf <<= code.bits;
+      count -= code.bits;
+      return code.value;
+    }
     uint64_t v = 1;
     do {
       if (count < 2) Refill(buf, count);
