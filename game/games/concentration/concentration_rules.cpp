@@ -46,6 +46,15 @@ void ClickCard(CardSlot& card) {
   }
 }
 
+// A turn still running from the last deal would show a card of the new one.
+void DropTurnsOnTheTable(GameState& state) {
+  const CardSlot* first = state.slot;
+  const CardSlot* end = state.slot + CONCENTRATION_PLACES;
+  std::erase_if(TurningCards, [&](const TurningCard& turn) {
+    return turn.card >= first && turn.card < end;
+  });
+}
+
 void ScoreCard(GameState& state, CardSlot& card) {
   state.concentrationScore += card.aux;
   SpawnPointSprite(card.x, card.y, card.aux);
@@ -76,6 +85,7 @@ void PlacePairs(const int32_t* deck, int32_t count, const std::function<int32_t(
 
 void ConcentrationNew(GameState& state) {
   ForgetTurned();
+  DropTurnsOnTheTable(state);
   state.concentrationScore = 0;
   state.decks = 1;
   state.name = "Concentration";

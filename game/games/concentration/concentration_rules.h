@@ -26,7 +26,8 @@ void PlacePairs(const int32_t* deck, int32_t count, const std::function<int32_t(
                 int32_t (&places)[CONCENTRATION_PLACES]);
 
 // Names the game, shuffles one deck, places the pairs and lays out 40 cards
-// face down with value 10; score and turned cards start again.
+// face down with value 10; score and turned cards start again, and turns
+// still running on the table's cards are dropped.
 void ConcentrationNew(GameState& state);
 
 // The first slot 0..slotCount-1 the point hits, whatever its state; -1 none.

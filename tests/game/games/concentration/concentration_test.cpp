@@ -247,6 +247,20 @@ TEST_F(ConcentrationTest, CardsTurningOverTakeNoClick) {
   EXPECT_EQ(TurningCards.size(), 1u);
 }
 
+TEST_F(ConcentrationTest, NewDealDropsTurnsOnItsCardsSoNoNewFaceShows) {
+  CardSlot elsewhere;
+  Click(5);
+  Frame(50);
+  TurnCardUp(&elsewhere, STATE_FREE);
+  ASSERT_EQ(TurningCards.size(), 2u);
+  game.Start(state);
+  ASSERT_EQ(TurningCards.size(), 1u) << "turns of other tables are not this game's";
+  EXPECT_EQ(TurningCards[0].card, &elsewhere);
+  EXPECT_EQ(state.slot[5].state, STATE_FREE);
+  EXPECT_EQ(ConcentrationTurnedCount(), 0);
+  ClearTurningCards();
+}
+
 TEST_F(ConcentrationTest, AnEmptyPlaceHasNothingToTurn) {
   state.slot[3].card = -1;  // as when the placement left places empty
   state.slot[4].card = -1;
