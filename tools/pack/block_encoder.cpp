@@ -159,7 +159,7 @@ class Parser {
     uint32_t base = cost_[j];
     uint32_t rep = rep_[j];
     uint32_t pair = finder_.NearestPair(pos);
-    finder_.Find(pos, maxLength, candidates_);
+    finder_.Find(pos, maxLength, nice_, candidates_);
     size_t repLength = rep <= pos ? MatchLength(data_ + pos, data_ + pos - rep, maxLength) : 0;
     size_t longest = candidates_.empty() ? 0 : candidates_.back().length;
     if (std::max(longest, repLength) >= nice_) return TakeLong(j, base, rep, repLength, longest);

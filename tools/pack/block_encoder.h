@@ -10,8 +10,8 @@
 namespace velva::pack {
 
 struct EncoderOptions {
-  int chainDepth = 32;    // candidates examined per position
-  int niceLength = 128;  // a match this long is taken without further search
+  int chainDepth = 24;    // candidates examined per position
+  int niceLength = 48;   // a match this long is taken without further search
 };
 
 // Compresses size bytes into one complete block (header, checksum, bit stream).

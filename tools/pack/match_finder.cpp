@@ -61,7 +61,7 @@ uint32_t MatchFinder::NearestPair(size_t pos) const {
   return p == kNone || p >= pos ? 0 : uint32_t(pos - p);
 }
 
-void MatchFinder::Find(size_t pos, size_t maxLength, std::vector<MatchCandidate>& out) {
+void MatchFinder::Find(size_t pos, size_t maxLength, size_t enough, std::vector<MatchCandidate>& out) {
   out.clear();
   if (pos + 3 <= size_ && maxLength >= 3) {
     const uint8_t* cur = data_ + pos;
@@ -75,7 +75,7 @@ void MatchFinder::Find(size_t pos, size_t maxLength, std::vector<MatchCandidate>
       if (best < kGoodLength && len >= kGoodLength) depth = std::min(depth, chainDepth_ / 8);
       best = len;
       out.push_back({uint32_t(len), uint32_t(pos - c)});
-      if (len >= maxLength) break;
+      if (len >= maxLength || len >= enough) break;
     }
   }
   Insert(pos);

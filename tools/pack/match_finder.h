@@ -20,8 +20,9 @@ class MatchFinder {
   MatchFinder(const uint8_t* data, size_t size, int chainDepth);
 
   // Candidates at pos of length ≥ 3 and ≤ maxLength, ordered by length, each
-  // with the smallest distance found for it; also records pos.
-  void Find(size_t pos, size_t maxLength, std::vector<MatchCandidate>& out);
+  // with the smallest distance found for it; the search ends early once a
+  // candidate reaches enough bytes. Also records pos.
+  void Find(size_t pos, size_t maxLength, size_t enough, std::vector<MatchCandidate>& out);
   // Records pos without searching.
   void Insert(size_t pos);
   // Distance of the nearest earlier position with the same two bytes, or 0.
