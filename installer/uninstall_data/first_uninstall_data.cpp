@@ -42,7 +42,8 @@ void Walk(const std::string& folder, const std::string& prefix, std::vector<std:
     if (S_ISDIR(st.st_mode)) {
       Walk(path, prefix + n + "\\", files, dirs);
       dirs.push_back(prefix + n);
-    } else if (S_ISREG(st.st_mode)) {
+    } else if (S_ISREG(st.st_mode) && !(prefix.empty() && n == "uninstall.dat")) {
+      // The data file itself is not an installed file: a second run must not list it.
       files.push_back(prefix + n);
     }
   }

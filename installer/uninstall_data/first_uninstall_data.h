@@ -25,7 +25,8 @@ struct FirstUninstallData {
 std::string FormatFirstUninstallData(const FirstUninstallData& data);
 
 // Files and sub-folders of folder (native path) in package form: files
-// sorted by name, sub-folders deepest first so they can be removed in order.
+// sorted by name (without a top-level "uninstall.dat"), sub-folders deepest
+// first so they can be removed in order.
 // False when folder cannot be listed.
 bool ListInstalledItems(const std::string& folder, std::vector<std::string>& files,
                         std::vector<std::string>& dirs);

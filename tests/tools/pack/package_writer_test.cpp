@@ -141,6 +141,10 @@ TEST(Dvpack, UninstallDataListsTheFolder) {
                       "[Dirs]\r\nD0001 = empty\r\nD0002 = sub\\deeper\r\nD0003 = sub\r\n"),
             std::string::npos)
       << text;
+  ASSERT_EQ(Dvpack({"uninstall-data", "--name", "Velvadeck", "--version", "0.15", "--mutex", "VelvaRun",
+                    "--no-del-all", (tmp / "src").string()}),
+            0);
+  EXPECT_EQ(ReadFile(tmp / "src/uninstall.dat"), text) << "a second run does not list the data file itself";
   EXPECT_EQ(Dvpack({"uninstall-data", "--name", "X", (tmp / "src").string()}), 1) << "version is required";
 }
 
