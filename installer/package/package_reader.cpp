@@ -27,7 +27,8 @@ struct Trailer {
 
 class Carrier {
  public:
-  explicit Carrier(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  // Non-blocking so that a FIFO in place of the carrier cannot stall the opener.
+  explicit Carrier(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
   ~Carrier() {
     if (fd_ >= 0) close(fd_);
   }

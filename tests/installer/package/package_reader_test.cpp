@@ -121,6 +121,8 @@ TEST_F(PackageReader, CarrierWithoutPackageIsEmptyAndSilent) {
     EXPECT_FALSE(fs::exists(dest_ / "a.txt"));
   }
   EXPECT_FALSE(OpenPackage((tmp_ / "missing").string()));
+  ASSERT_EQ(mkfifo((tmp_ / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(OpenPackage((tmp_ / "fifo").string())) << "a FIFO is no carrier and must not block";
 }
 
 TEST_F(PackageReader, RefusesEntryNamesThatLeaveTheDestination) {
