@@ -9,7 +9,8 @@
 namespace velva::pack {
 namespace {
 
-constexpr int kHashBits = 20;
+// Hash table size grows with the input, up to 2^20 heads.
+int HashBits(size_t size) { return std::clamp(int(std::bit_width(size)), 8, 20); }
 // Once a match this long is known, only a few more candidates are examined.
 constexpr size_t kGoodLength = 24;
 constexpr uint32_t kNone = UINT32_MAX;
@@ -37,13 +38,14 @@ MatchFinder::MatchFinder(const uint8_t* data, size_t size, int chainDepth)
     : data_(data),
       size_(size),
       chainDepth_(chainDepth),
-      head_(size_t(1) << kHashBits, kNone),
+      hashShift_(32 - HashBits(size)),
+      head_(size_t(1) << HashBits(size), kNone),
       prev_(size, kNone),
       pairHead_(65536, kNone) {}
 
 uint32_t MatchFinder::Hash3(size_t pos) const {
   uint32_t v = uint32_t(data_[pos]) << 16 | uint32_t(data_[pos + 1]) << 8 | data_[pos + 2];
-  return (v * 2654435761u) >> (32 - kHashBits);
+  return (v * 2654435761u) >> hashShift_;
 }
 
 void MatchFinder::Insert(size_t pos) {

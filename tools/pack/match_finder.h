@@ -34,6 +34,7 @@ class MatchFinder {
   const uint8_t* data_;
   size_t size_;
   int chainDepth_;
+  int hashShift_;
   std::vector<uint32_t> head_;
   std::vector<uint32_t> prev_;
   std::vector<uint32_t> pairHead_;
