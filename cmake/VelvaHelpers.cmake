@@ -25,9 +25,13 @@ function(velva_test name)
   target_compile_definitions(${name} PRIVATE
     VELVA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     VELVA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # GUI tests share one X server and its pointer: they run one at a time.
   set(labels unit)
+  set(serial FALSE)
   if(T_GUI)
     set(labels gui)
+    set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${labels}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 LABELS "${labels}" RUN_SERIAL ${serial})
 endfunction()

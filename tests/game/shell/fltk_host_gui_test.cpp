@@ -12,6 +12,8 @@
 #include <FL/x.H>
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 namespace {
 
 // A button event as the X server would deliver it to the game window, at
@@ -42,14 +44,21 @@ TEST_F(ShellTest, RealWindowMenuAndClose) {
   EXPECT_STREQ(window.Window()->label(), "Velvadeck 0.15. : FreeCell");
   Frames(3);
 
-  // What the window shows is the surface: read it back from the X server.
-  window.Window()->make_current();
-  uchar* shown = fl_read_image(nullptr, 0, 25 + 100, 1, 1);
-  ASSERT_NE(shown, nullptr);
+  // What the window shows is the surface: read it back from the X server. The
+  // server maps and exposes the window in its own time, so give it frames.
   const gfx::Pixel expected = gfx::FrontPixels()[100 * gfx::SCREEN_WIDTH];
-  EXPECT_NEAR(shown[0], gfx::Red(expected), 8);
-  EXPECT_NEAR(shown[1], gfx::Green(expected), 8);
-  delete[] shown;
+  uchar pixel[3] = {0, 0, 0};
+  for (int i = 0; i < 100 && pixel[1] == 0; ++i) {
+    Frames(1);
+    XSync(fl_display, False);
+    window.Window()->make_current();
+    uchar* shown = fl_read_image(nullptr, 0, 25 + 100, 1, 1);
+    ASSERT_NE(shown, nullptr);
+    std::copy(shown, shown + 3, pixel);
+    delete[] shown;
+  }
+  EXPECT_NEAR(pixel[0], gfx::Red(expected), 8);
+  EXPECT_NEAR(pixel[1], gfx::Green(expected), 8);
 
   // The real pointer moved over the surface reaches the game in surface pixels.
   XWarpPointer(fl_display, 0, fl_xid(window.Window()), 0, 0, 0, 0, 400, 25 + 300);
