@@ -12,6 +12,7 @@
 #include "game/crash/crash_guard.h"
 #include "game/gui/gui.h"
 #include "game/model/clock.h"
+#include "game/model/message.h"
 #include "game/model/state_json.h"
 #include "game/prefs/settings.h"
 #include "game/shell/date_line.h"
@@ -187,6 +188,9 @@ void ProgramStart() {
 bool InitShell(GameHost& gameHost) {
   host = &gameHost;
   SetClockSource([h = &gameHost] { return h->ClockMs(); });
+  SetGameMessageSink([h = &gameHost](const std::string& title, const std::string& text) {
+    h->ShowMessage(title, text, MessageIcon::Information);
+  });
   if (!OpenWindowAndSurface()) return false;
   LoadSettings(gameState, GamePreferences());
   SuperSprite3DInit();

@@ -8,6 +8,7 @@
 #include "game/games/pyramid/pyramid_table.h"
 #include "game/model/collisions.h"
 #include "game/model/deck.h"
+#include "game/model/message.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ int32_t leftWasDown = 0;
 int32_t rightWasDown = 0;
 size_t previousFlights = 0;
 bool winAnnounced = false;
-HiLoNotice winNotice = nullptr;
 
 int32_t Rank(int32_t card) { return card < 0 ? 0 : card % 13 + 1; }
 
@@ -191,7 +191,7 @@ void HiLoCheckWin() {
   if (table.cardsLeft != 0 || winAnnounced) return;
   // Once per game: the count stays 0 until the next deal and this runs every frame.
   winAnnounced = true;
-  if (winNotice) winNotice("You Win !!", "Gratulation - Du hast es geschafft !!");
+  ShowGameMessage("You Win !!", "Gratulation - Du hast es geschafft !!");
 }
 
 void SettleHiLoFlights() {
@@ -205,4 +205,3 @@ int32_t HiLoJokers() { return jokers; }
 int32_t HiLoStreak() { return streak; }
 bool HiLoWinAnnounced() { return winAnnounced; }
 int32_t HiLoScore(const GameState&) { return table.score; }
-void SetHiLoWinNotice(HiLoNotice notice) { winNotice = notice; }

@@ -47,8 +47,3 @@ int32_t HiLoJokers();
 int32_t HiLoStreak();
 bool HiLoWinAnnounced();
 int32_t HiLoScore(const GameState& state);
-
-// Shows the cleared-pyramid message (title, text); the program installs its
-// message box here. Without one the win is only recorded.
-using HiLoNotice = void (*)(const std::string& title, const std::string& text);
-void SetHiLoWinNotice(HiLoNotice notice);

@@ -3,6 +3,7 @@
 #include "game/animation/moving_cards.h"
 #include "game/cards/point_sprites.h"
 #include "game/gui/gui.h"
+#include "game/model/message.h"
 #include "game/prefs/settings.h"
 #include "game/shell/menu.h"
 #include "platform/gfx/screen.h"
@@ -63,6 +64,13 @@ TEST_F(ShellTest, StartFailuresShowTheirMessageAndSaveNothing) {
   ASSERT_EQ(host_.Messages().size(), 1u);
   EXPECT_EQ(host_.Messages()[0], "Error: No Window, Man!");
   EXPECT_FALSE(PreferencesWritten());
+}
+
+TEST_F(ShellTest, AGameMessageReachesTheHostMessageBox) {
+  ASSERT_TRUE(Start());
+  ShowGameMessage("You Win !!", "Gratulation - Du hast es geschafft !!");
+  ASSERT_EQ(host_.Messages().size(), 1u);
+  EXPECT_EQ(host_.Messages()[0], "You Win !!: Gratulation - Du hast es geschafft !!");
 }
 
 TEST_F(ShellTest, WithoutFreeCellThereIsNoStartGame) {

@@ -7,6 +7,7 @@
 #include "game/games/pyramid/pyramid_table.h"
 #include "game/games/pyramid_hilo/pyramid_hilo.h"
 #include "game/games/pyramid_hilo/pyramid_hilo_rules.h"
+#include "game/model/message.h"
 #include "tests/game/games/pyramid/pyramid_test_support.h"
 
 using namespace pyramid_test;
@@ -25,9 +26,9 @@ class HiLoTest : public ::testing::Test {
   void SetUp() override {
     InstallClock();
     notices.clear();
-    SetHiLoWinNotice(RecordNotice);
+    SetGameMessageSink(RecordNotice);
   }
-  void TearDown() override { SetHiLoWinNotice(nullptr); }
+  void TearDown() override { SetGameMessageSink(nullptr); }
 
   // Deals, lets the 28 cards fly in one after another and the free ones turn up.
   void Deal(const std::vector<std::pair<int32_t, int32_t>>& placed) {
