@@ -6,10 +6,8 @@
 std::vector<MovingCard> MovingCards;
 std::vector<MovingCard> QueuedMoves;
 
-namespace {
-
-MovingCard MakeFlight(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX,
-                      int32_t targetY, int32_t duration, int32_t arrivalState) {
+MovingCard NewFlight(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX,
+                     int32_t targetY, int32_t duration, int32_t arrivalState) {
   MovingCard flight;
   flight.startX = startX;
   flight.startY = startY;
@@ -19,6 +17,14 @@ MovingCard MakeFlight(CardSlot* card, int32_t startX, int32_t startY, int32_t ta
   flight.duration = duration;
   flight.card = card;
   flight.arrivalState = arrivalState;
+  return flight;
+}
+
+namespace {
+
+MovingCard MakeFlight(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX,
+                      int32_t targetY, int32_t duration, int32_t arrivalState) {
+  MovingCard flight = NewFlight(card, startX, startY, targetX, targetY, duration, arrivalState);
   if (card) card->state = STATE_MOVING;
   return flight;
 }

@@ -23,6 +23,10 @@ struct MovingCard {
 extern std::vector<MovingCard> MovingCards;
 extern std::vector<MovingCard> QueuedMoves;
 
+// A flight record starting now; it changes nothing until added to a list.
+MovingCard NewFlight(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX,
+                     int32_t targetY, int32_t duration, int32_t arrivalState);
+
 // Starts a flight at once; the card's state becomes STATE_MOVING.
 void MoveCardNow(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX, int32_t targetY,
                  int32_t duration, int32_t arrivalState);

@@ -25,6 +25,15 @@ std::string CardJson(int32_t card, int32_t x, int32_t y, int32_t state) {
   return CardJson(slot);
 }
 
+std::string PileJson(const CardSlot* pile, int32_t count) {
+  std::string out = "[";
+  for (int32_t i = 0; i < count; ++i) {
+    if (i) out += ",";
+    out += CardJson(pile[i]);
+  }
+  return out + "]";
+}
+
 std::string JsonList(const std::string* items, size_t count) {
   std::string out = "[";
   for (size_t i = 0; i < count; ++i) {

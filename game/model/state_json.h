@@ -15,6 +15,9 @@ std::string CardJson(const CardSlot& slot,
 // A card that only has a code and a position (FreeCell columns, cells, foundations).
 std::string CardJson(int32_t card, int32_t x, int32_t y, int32_t state);
 
+// The cards of a pile as a list of CardJson records, in pile order.
+std::string PileJson(const CardSlot* pile, int32_t count);
+
 // "[a,b,c]" from already formatted elements.
 std::string JsonList(const std::string* items, size_t count);
 

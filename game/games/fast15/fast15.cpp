@@ -10,12 +10,6 @@ namespace {
 
 void Fast15Stop(GameState&) {}
 
-std::string PileJson(const CardSlot* pile, int32_t count) {
-  std::vector<std::string> cards;
-  for (int32_t i = 0; i < count; ++i) cards.push_back(CardJson(pile[i]));
-  return JsonList(cards.data(), cards.size());
-}
-
 }  // namespace
 
 std::string Fast15Describe(const GameState&) {

@@ -11,12 +11,6 @@ namespace {
 
 void PyramidStop(GameState&) {}
 
-std::string PileJson(const CardSlot* pile, int32_t count) {
-  std::vector<std::string> cards;
-  for (int32_t i = 0; i < count; ++i) cards.push_back(CardJson(pile[i]));
-  return JsonList(cards.data(), cards.size());
-}
-
 std::string DescribePyramid(const GameState&) {
   const PyramidTable& t = pyramidTable;
   return "\"piles\":{\"pyramid\":" + PileJson(t.pyramid, t.pyramidCount) +

@@ -45,16 +45,8 @@ CardSlot* PyramidCardAt(Point pointer) {
 
 void FlyCard(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX, int32_t targetY,
              int32_t arrivalState) {
-  MovingCard flight;
-  flight.startX = startX;
-  flight.startY = startY;
-  flight.targetX = targetX;
-  flight.targetY = targetY;
-  flight.startTime = NowMs();
-  flight.duration = PYRAMID_FLIGHT_MS;
-  flight.card = card;
-  flight.arrivalState = arrivalState;
-  MovingCards.push_back(flight);
+  MovingCards.push_back(
+      NewFlight(card, startX, startY, targetX, targetY, PYRAMID_FLIGHT_MS, arrivalState));
 }
 
 bool PyramidCardCovered(int32_t index) {

@@ -12,7 +12,8 @@ namespace {
 
 void HiLoStop(GameState&) {}
 
-std::string PileJson(const CardSlot* pile, int32_t count) {
+// Every HiLo card also says where it is (pyramid, waste, gone).
+std::string PlacedPileJson(const CardSlot* pile, int32_t count) {
   std::vector<std::string> cards;
   for (int32_t i = 0; i < count; ++i) cards.push_back(CardJson(pile[i], {{"place", pile[i].place}}));
   return JsonList(cards.data(), cards.size());
@@ -20,9 +21,9 @@ std::string PileJson(const CardSlot* pile, int32_t count) {
 
 std::string DescribeHiLo(const GameState&) {
   const PyramidTable& t = pyramidTable;
-  return "\"piles\":{\"pyramid\":" + PileJson(t.pyramid, t.pyramidCount) +
-         ",\"stock\":" + PileJson(t.stock, t.stockCount) +
-         ",\"waste\":" + PileJson(t.waste, t.wasteCount) +
+  return "\"piles\":{\"pyramid\":" + PlacedPileJson(t.pyramid, t.pyramidCount) +
+         ",\"stock\":" + PlacedPileJson(t.stock, t.stockCount) +
+         ",\"waste\":" + PlacedPileJson(t.waste, t.wasteCount) +
          "},\"jokers\":" + std::to_string(HiLoJokers()) +
          ",\"streak\":" + std::to_string(HiLoStreak()) +
          ",\"cardsLeft\":" + std::to_string(t.cardsLeft) +

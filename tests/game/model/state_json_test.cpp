@@ -31,3 +31,14 @@ TEST(JsonText, EscapesQuotesBackslashesAndControls) {
 }
 
 }  // namespace
+
+TEST(PileJson, CardsInPileOrder) {
+  CardSlot pile[2];
+  pile[0].card = 5;
+  pile[1].card = 51;
+  pile[1].x = 10;
+  EXPECT_EQ(PileJson(pile, 2),
+            R"([{"card":5,"x":0,"y":0,"state":0,"selected":0,"faceDown":0},)"
+            R"({"card":51,"x":10,"y":0,"state":0,"selected":0,"faceDown":0}])");
+  EXPECT_EQ(PileJson(pile, 0), "[]");
+}
