@@ -110,9 +110,9 @@ class Parser {
         mode_(mode),
         nice_(size_t(std::max(options.niceLength, 8))),
         finder_(data, size, std::max(options.chainDepth, 1)),
-        cost_(kChunk + 1),
-        rep_(kChunk + 1),
-        edge_(kChunk + 1) {}
+        cost_(std::min(kChunk, size) + 1),
+        rep_(std::min(kChunk, size) + 1),
+        edge_(std::min(kChunk, size) + 1) {}
 
   std::vector<Token> Run() {
     std::vector<Token> tokens;
