@@ -2,13 +2,12 @@
 // sample the texture per pixel (point or bilinear, colour key, opacity).
 #include "platform/gfx/raster3d.h"
 
+#include "platform/gfx/bilinear.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace gfx {
 namespace {
@@ -65,44 +64,6 @@ bool RowSpan(const Edge (&edges)[3], float yc, int width, int& first, int& last)
   return true;
 }
 
-inline Pixel Lerp256(Pixel a, Pixel b, uint32_t f) {
-  uint32_t nf = 256 - f;
-  uint32_t rb = (((a & 0xFF00FF) * nf + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
-  uint32_t ag = (((a >> 8) & 0xFF00FF) * nf + ((b >> 8) & 0xFF00FF) * f) & 0xFF00FF00;
-  return rb | ag;
-}
-
-// Texel as premultiplied colour with alpha: keyed texels are fully transparent.
-inline Pixel Fetch(const Texture& t, int x, int y) {
-  Pixel p = t.pixels[y * t.width + x];
-  return (p & RGB_MASK) == t.key ? 0 : p | OPAQUE;
-}
-
-// Weighted mix of four texels (fx, fy in 1/256) as premultiplied colour with alpha;
-// texels of the key colour count as fully transparent.
-inline Pixel Blend4(Pixel p00, Pixel p10, Pixel p01, Pixel p11, Pixel key, uint32_t fx, uint32_t fy) {
-#if defined(__SSE2__)
-  const __m128i rgbMask = _mm_set1_epi32(int(RGB_MASK)), opaque = _mm_set1_epi32(int(OPAQUE));
-  __m128i px = _mm_set_epi32(int(p11), int(p01), int(p10), int(p00));
-  __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(px, rgbMask), _mm_set1_epi32(int(key)));
-  px = _mm_andnot_si128(keyed, _mm_or_si128(px, opaque));
-  const __m128i zero = _mm_setzero_si128();
-  __m128i top = _mm_unpacklo_epi8(px, zero), bottom = _mm_unpackhi_epi8(px, zero);  // 16-bit lanes
-  // Products stay below 65536: channel <= 255, weight <= 256, weights sum to 256.
-  __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                           _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))), 8);
-  __m128i right = _mm_unpackhi_epi64(v, v);
-  __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(short(256 - fx))),
-                                           _mm_mullo_epi16(right, _mm_set1_epi16(short(fx)))), 8);
-  return Pixel(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
-#else
-  auto premul = [key](Pixel p) { return (p & RGB_MASK) == key ? 0 : p | OPAQUE; };
-  Pixel left = Lerp256(premul(p00), premul(p01), fy);
-  Pixel right = Lerp256(premul(p10), premul(p11), fy);
-  return Lerp256(left, right, fx);
-#endif
-}
-
 // Bilinear sample at (u, v) in 16.16 texels minus half a texel. Clamped: any
 // position; Inner: both neighbours of (u, v) must lie inside the texture.
 template <bool Clamped>
@@ -117,12 +78,13 @@ inline Pixel SampleBilinear(const Texture& t, int32_t s, int32_t r) {
   const Pixel* r0 = t.pixels + y0 * t.width;
   const Pixel* r1 = t.pixels + y1 * t.width;
   Pixel p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
-  if (p00 == p10 && p01 == p11 && p00 == p01) return (p00 & RGB_MASK) == t.key ? 0 : p00 | OPAQUE;
+  if (p00 == p10 && p01 == p11 && p00 == p01) return Premultiply(p00, t.key);
   return Blend4(p00, p10, p01, p11, t.key, fx, fy);
 }
 
 inline Pixel SamplePoint(const Texture& t, int32_t u, int32_t v) {
-  return Fetch(t, std::clamp(u >> 16, 0, t.width - 1), std::clamp(v >> 16, 0, t.height - 1));
+  int x = std::clamp(u >> 16, 0, t.width - 1), y = std::clamp(v >> 16, 0, t.height - 1);
+  return Premultiply(t.pixels[y * t.width + x], t.key);
 }
 
 // Premultiplied src (alpha < 255) scaled by opacity over an opaque dst.
@@ -144,32 +106,85 @@ inline void Put(Pixel& dst, Pixel src, uint32_t opacity) {
   else dst = BlendPremultiplied(dst, src, Opaque ? 255 : opacity);
 }
 
-// A run that stays between the same two texel rows (an upright quad): the rows
-// and the vertical weight are found once.
+#if defined(__SSE2__)
+// Put for four pixels; four opaque samples (the inside of a card) are stored or
+// blended at once.
 template <bool Opaque>
-void RunOnTexelRow(Pixel* __restrict dst, int n, uint32_t u, int32_t du, uint32_t v,
-                   const Texture& tex, uint32_t opacity) {
-  const int y0 = int(v >> 16);
-  const uint32_t fy = (v >> 8) & 255;
-  const Pixel* r0 = tex.pixels + y0 * tex.width;
-  const Pixel* r1 = r0 + tex.width;
-  const uint32_t maxU = uint32_t(tex.width - 1) << 16;
-  for (int i = 0; i < n; ++i, u += uint32_t(du)) {
-    int x0, x1;
-    if (u < maxU) {
-      x0 = int(u >> 16), x1 = x0 + 1;
-    } else {  // left of the first or right of the last texel centre
-      x0 = x1 = int32_t(u) < 0 ? 0 : tex.width - 1;
-    }
-    Pixel p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
-    Pixel out;
-    if (p00 == p10 && p01 == p11 && p00 == p01) {
-      out = (p00 & RGB_MASK) == tex.key ? 0 : p00 | OPAQUE;
-    } else {
-      out = Blend4(p00, p10, p01, p11, tex.key, (u >> 8) & 255, fy);
-    }
-    Put<Opaque>(dst[i], out, opacity);
+inline void PutFour(Pixel* dst, __m128i src, uint32_t opacity) {
+  int solid = _mm_movemask_epi8(_mm_cmpeq_epi8(src, _mm_set1_epi32(-1))) & 0x8888;
+  __m128i* at = reinterpret_cast<__m128i*>(dst);
+  if (solid == 0x8888) {
+    _mm_storeu_si128(at, Opaque ? src : Lerp255x4(_mm_loadu_si128(at), src, opacity));
+    return;
   }
+  alignas(16) Pixel px[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(px), src);
+  for (int k = 0; k < 4; ++k) Put<Opaque>(dst[k], px[k], opacity);
+}
+#endif
+
+// Index of the texel at or left of 16.16 position s (texel centres at 0), clamped to
+// the texture: the row or column whose mix starts there.
+inline int TexelIndex(int64_t s, int size) {
+  return s < 0 ? 0 : s < (int64_t(size - 1) << 16) ? int(s >> 16) : size - 1;
+}
+
+// Upright quads at one depth, the case of every card lying on the table: the run
+// keeps one pair of texel rows (dv == 0), so each texel column it touches is mixed
+// down once and every pixel only mixes two columns across. Same results as the
+// per-pixel Blend4. False (nothing drawn) when the run spans too many columns or
+// its stepping would wrap; the general loop handles those.
+template <bool Opaque>
+bool RunOnTexelRow(Pixel* __restrict dst, int n, uint32_t u, int32_t du, uint32_t v,
+                   const Texture& tex, uint32_t opacity) {
+  constexpr int MAX_COLUMNS = 1024;
+  const int64_t first = int32_t(u), last = first + int64_t(du) * (n - 1);
+  const int64_t lo = std::min(first, last), hi = std::max(first, last);
+  if (lo < std::numeric_limits<int32_t>::min() || hi > std::numeric_limits<int32_t>::max()) return false;
+  const int c0 = TexelIndex(lo, tex.width), c1 = std::min(TexelIndex(hi, tex.width) + 1, tex.width - 1);
+  if (c1 - c0 >= MAX_COLUMNS) return false;
+  const int y0 = TexelIndex(int32_t(v), tex.height);
+  const int y1 = uint32_t(v) < uint32_t(tex.height - 1) << 16 ? y0 + 1 : y0;  // clamped: one row
+  Pixel columns[MAX_COLUMNS + 1];
+  MixRows(tex.pixels + y0 * tex.width + c0, tex.pixels + y1 * tex.width + c0, c1 - c0 + 1, tex.key,
+          (v >> 8) & 255, columns);
+  // The two mixed columns around u and the weight between them (a clamped u: one column).
+  const uint32_t maxU = uint32_t(tex.width - 1) << 16;
+  auto around = [&](uint32_t s, Pixel& left, Pixel& right) {
+    const Pixel* c = columns + (TexelIndex(int32_t(s), tex.width) - c0);
+    left = c[0];
+    right = s < maxU ? c[1] : c[0];
+    return (s >> 8) & 255;
+  };
+  auto putAround = [&](int at, uint32_t s) {
+    Pixel left, right;
+    uint32_t f = around(s, left, right);
+    Put<Opaque>(dst[at], left == right ? left : Lerp256(left, right, f), opacity);
+  };
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time while all four lie between two texel centres; lanes holds
+  // their u (stepping wraps like u, and the run was checked not to wrap).
+  const uint32_t step = uint32_t(du);
+  const __m128i byteMask = _mm_set1_epi32(255), step4 = _mm_set1_epi32(int(4 * step));
+  __m128i lanes = _mm_add_epi32(_mm_set1_epi32(int(u)), _mm_set_epi32(int(3 * step), int(2 * step), int(step), 0));
+  for (; i + 4 <= n; i += 4, u += 4 * step, lanes = _mm_add_epi32(lanes, step4)) {
+    if (!(u < maxU && u + 3 * step < maxU)) {  // near a clamped edge: one by one
+      for (int k = 0; k < 4; ++k) putAround(i + k, u + k * step);
+      continue;
+    }
+    auto pair = [&](uint32_t s) {  // the columns left and right of s
+      return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(columns + (int(s >> 16) - c0)));
+    };
+    __m128i a = _mm_unpacklo_epi32(pair(u), pair(u + step));
+    __m128i b = _mm_unpacklo_epi32(pair(u + 2 * step), pair(u + 3 * step));
+    __m128i out = Lerp256x4(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b),
+                            _mm_and_si128(_mm_srli_epi32(lanes, 8), byteMask));
+    PutFour<Opaque>(dst + i, out, opacity);
+  }
+#endif
+  for (; i < n; ++i, u += uint32_t(du)) putAround(i, u);
+  return true;
 }
 
 // One run of n pixels with u, v stepping linearly in 16.16 texels.
@@ -187,7 +202,7 @@ void Run(Pixel* __restrict dst, int n, int32_t u0, int32_t v0, int32_t du, int32
   u -= 32768, v -= 32768;  // texel centres lie at +0.5
   // Inside this range both neighbours of a sample exist; the rest is clamped.
   const uint32_t maxU = uint32_t(tex.width - 1) << 16, maxV = uint32_t(tex.height - 1) << 16;
-  if (dv == 0 && v < maxV) return RunOnTexelRow<Opaque>(dst, n, u, du, v, tex, opacity);
+  if (dv == 0 && RunOnTexelRow<Opaque>(dst, n, u, du, v, tex, opacity)) return;
   for (int i = 0; i < n; ++i, u += uint32_t(du), v += uint32_t(dv)) {
     bool inner = u < maxU && v < maxV;
     Put<Opaque>(dst[i], inner ? SampleBilinear<false>(tex, int32_t(u), int32_t(v))

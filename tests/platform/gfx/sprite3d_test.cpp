@@ -2,6 +2,7 @@
 // opacity, perspective-correct mapping and clipping at the surface edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/gfx.h"
@@ -165,6 +166,60 @@ TEST_F(Sprite3DTest, KeyTexelsStayTransparentUnderBothFilters) {
     // Between a keyed and a red texel the background shows through, never black.
     EXPECT_GE(Green(ScreenAt(1, 0)) + Red(ScreenAt(1, 0)), 99) << "filter " << filter;
   }
+}
+
+// Upright quads wide enough to be filled four pixels at a time, against a float
+// reference of the bilinear mix: random texels with keyed ones among them, edges
+// that clamp, both directions across the texture, opaque and translucent.
+TEST_F(Sprite3DTest, UprightQuadsMatchAFloatBilinearReference) {
+  const int tw = 23, th = 5;
+  const float x0 = 10.3f, x1 = 41.7f, y0 = 20.2f, y1 = 27.9f;  // no pixel centre on an edge
+  Sprite* tex = CreateSprite(tw, th, SPRITE_TEXTURE);
+  TransparentSpriteColor(tex, RGB(255, 0, 255));
+  uint32_t seed = 12345;
+  for (int i = 0; i < tw * th; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    Color c = (seed >> 8) % 5 == 0 ? RGB(255, 0, 255) : (seed >> 4) & 0xFFFFFF;
+    SpritePixels(tex)[i] = c | 0xFF000000;
+  }
+  sprites_.push_back(tex);
+  quads_.push_back(CreateSprite3D(tex));
+  Sprite3DQuality(FILTER_BILINEAR);
+  // Channel ch of the texel mix at (u, v) in texels, as premultiplied value and alpha.
+  auto texel = [&](int x, int y, int ch) {
+    Color c = SpritePixels(tex)[std::clamp(y, 0, th - 1) * tw + std::clamp(x, 0, tw - 1)] & 0xFFFFFF;
+    if (c == RGB(255, 0, 255)) return 0.0;
+    return ch == 3 ? 255.0 : double((c >> (8 * ch)) & 255);
+  };
+  auto mix = [&](double u, double v, int ch) {
+    double fu = u - 0.5, fv = v - 0.5;
+    int x = int(std::floor(fu)), y = int(std::floor(fv));
+    double ax = fu - x, ay = fv - y;
+    return (texel(x, y, ch) * (1 - ax) + texel(x + 1, y, ch) * ax) * (1 - ay) +
+           (texel(x, y + 1, ch) * (1 - ax) + texel(x + 1, y + 1, ch) * ax) * ay;
+  };
+  for (bool turned : {false, true})
+    for (int opacity : {255, 160}) {
+      ClearScreen(BG);
+      Quad3D q{{{x0, y0, 600}, {x1, y0, 600}, {x1, y1, 600}, {x0, y1, 600}}};
+      if (turned) q = Quad3D{{q[2], q[3], q[0], q[1]}};  // half a turn: u and v run backwards
+      TransformSprite3D(quads_.back(), q);
+      DisplaySprite3D(quads_.back(), 0, 0, opacity);
+      for (int y = 18; y < 30; ++y)
+        for (int x = 8; x < 44; ++x) {
+          double px = x + 0.5, py = y + 0.5;
+          bool inside = px >= x0 && px < x1 && py >= y0 && py < y1;
+          double u = (px - x0) / (x1 - x0) * tw, v = (py - y0) / (y1 - y0) * th;
+          if (turned) u = tw - u, v = th - v;
+          double alpha = inside ? mix(u, v, 3) / 255 * opacity / 255 : 0;
+          for (int ch = 0; ch < 3; ++ch) {
+            double src = inside ? mix(u, v, ch) * opacity / 255 : 0;
+            double expected = src + ((BG >> (8 * ch)) & 255) * (1 - alpha);
+            ASSERT_NEAR(double((ScreenAt(x, y) >> (8 * ch)) & 255), expected, 2.5)
+                << "turned " << turned << " opacity " << opacity << " at " << x << "," << y << " ch " << ch;
+          }
+        }
+    }
 }
 
 TEST_F(Sprite3DTest, OpacityBlendsWithTheSurface) {
