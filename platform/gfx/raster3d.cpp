@@ -262,27 +262,79 @@ SpanFn PickSpan(bool bilinear, bool perspective) {
   return perspective ? Span<false, true> : Span<false, false>;
 }
 
-}  // namespace
+// What a triangle needs to draw its rows; valid is false when it draws nothing.
+struct Triangle {
+  Setup s;
+  Edge edges[3];
+  int top, bottom;  // rows [top, bottom) inside the surface
+  bool valid;
+};
 
-void RasterTriangle(const Pixmap& dst, const RasterVertex& a, const RasterVertex& b,
-                    const RasterVertex& c, const Texture& tex, int opacity, bool bilinear) {
+Triangle Prepare(const Pixmap& dst, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+  Triangle t{};
   float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-  if (!(area > 0) || opacity <= 0 || !tex.pixels) return;
-  Setup s{a.x, a.y, {}, {}, {}, !(a.z == b.z && b.z == c.z)};
+  if (!(area > 0)) return t;
+  Setup& s = t.s;
+  s = Setup{a.x, a.y, {}, {}, {}, !(a.z == b.z && b.z == c.z)};
   // One depth: the mapping is affine and u, v are interpolated directly.
   float wa = s.perspective ? 1 / a.z : 1, wb = s.perspective ? 1 / b.z : 1, wc = s.perspective ? 1 / c.z : 1;
   s.w = MakePlane(a, b, c, wa, wb, wc, area);
   s.uw = MakePlane(a, b, c, a.u * wa, b.u * wb, c.u * wc, area);
   s.vw = MakePlane(a, b, c, a.v * wa, b.v * wb, c.v * wc, area);
-  float top = std::max(0.0f, std::ceil(std::min({a.y, b.y, c.y}) - 0.5f));
-  float bottom = std::min(float(dst.height), std::ceil(std::max({a.y, b.y, c.y}) - 0.5f));
-  const Edge edges[3] = {MakeEdge(&a, &b), MakeEdge(&b, &c), MakeEdge(&c, &a)};
-  SpanFn span = PickSpan(bilinear, s.perspective);
-  uint32_t o = uint32_t(std::min(opacity, 255));
-  for (int y = int(top); y < int(bottom); ++y) {
+  t.top = int(std::max(0.0f, std::ceil(std::min({a.y, b.y, c.y}) - 0.5f)));
+  t.bottom = int(std::min(float(dst.height), std::ceil(std::max({a.y, b.y, c.y}) - 0.5f)));
+  t.edges[0] = MakeEdge(&a, &b), t.edges[1] = MakeEdge(&b, &c), t.edges[2] = MakeEdge(&c, &a);
+  t.valid = true;
+  return t;
+}
+
+void DrawRows(const Pixmap& dst, const Triangle& t, const Texture& tex, uint32_t opacity, bool bilinear) {
+  SpanFn span = PickSpan(bilinear, t.s.perspective);
+  for (int y = t.top; y < t.bottom; ++y) {
     int first, last;
     float yc = y + 0.5f;
-    if (RowSpan(edges, yc, dst.width, first, last)) span(dst.Row(y), first, last, yc, s, tex, o);
+    if (RowSpan(t.edges, yc, dst.width, first, last)) span(dst.Row(y), first, last, yc, t.s, tex, opacity);
+  }
+}
+
+bool SamePlane(const Plane& p, const Plane& q) { return p.at == q.at && p.dx == q.dx && p.dy == q.dy; }
+
+}  // namespace
+
+void RasterTriangle(const Pixmap& dst, const RasterVertex& a, const RasterVertex& b,
+                    const RasterVertex& c, const Texture& tex, int opacity, bool bilinear) {
+  if (opacity <= 0 || !tex.pixels) return;
+  Triangle t = Prepare(dst, a, b, c);
+  if (t.valid) DrawRows(dst, t, tex, uint32_t(std::min(opacity, 255)), bilinear);
+}
+
+void RasterQuad(const Pixmap& dst, const RasterVertex (&q)[4], const Texture& tex, int opacity,
+                bool bilinear) {
+  if (opacity <= 0 || !tex.pixels) return;
+  const uint32_t o = uint32_t(std::min(opacity, 255));
+  const Triangle halves[2] = {Prepare(dst, q[0], q[1], q[2]), Prepare(dst, q[0], q[2], q[3])};
+  const Setup &s0 = halves[0].s, &s1 = halves[1].s;
+  // A flat quad whose halves share one mapping (an upright card at one depth): each
+  // row is drawn as one span instead of two that meet on the diagonal.
+  bool onePlane = halves[0].valid && halves[1].valid && !s0.perspective && !s1.perspective &&
+                  SamePlane(s0.w, s1.w) && SamePlane(s0.uw, s1.uw) && SamePlane(s0.vw, s1.vw);
+  if (!onePlane) {
+    for (const Triangle& t : halves)
+      if (t.valid) DrawRows(dst, t, tex, o, bilinear);
+    return;
+  }
+  SpanFn span = PickSpan(bilinear, false);
+  for (int y = std::min(halves[0].top, halves[1].top); y < std::max(halves[0].bottom, halves[1].bottom); ++y) {
+    int first[2], last[2];
+    bool has[2];
+    float yc = y + 0.5f;
+    for (int i = 0; i < 2; ++i) has[i] = RowSpan(halves[i].edges, yc, dst.width, first[i], last[i]);
+    if (has[0] && has[1] && (last[0] == first[1] || last[1] == first[0])) {
+      span(dst.Row(y), std::min(first[0], first[1]), std::max(last[0], last[1]), yc, s0, tex, o);
+      continue;
+    }
+    for (int i = 0; i < 2; ++i)
+      if (has[i]) span(dst.Row(y), first[i], last[i], yc, s0, tex, o);
   }
 }
 

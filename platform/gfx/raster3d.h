@@ -25,4 +25,9 @@ struct Texture {
 void RasterTriangle(const Pixmap& dst, const RasterVertex& a, const RasterVertex& b,
                     const RasterVertex& c, const Texture& tex, int opacity, bool bilinear);
 
+// The quad q[0..3] (clockwise on screen) as the triangles (q0, q1, q2) and
+// (q0, q2, q3), drawn like two RasterTriangle calls.
+void RasterQuad(const Pixmap& dst, const RasterVertex (&q)[4], const Texture& tex, int opacity,
+                bool bilinear);
+
 }  // namespace gfx

@@ -67,8 +67,7 @@ void DisplaySprite3D(const Sprite3D* sprite, int x, int y, int opacity) {
   Texture tex{t->pixels.data(), t->width, t->height, t->key};
   bool bilinear = TheScene().filter == FILTER_BILINEAR;
   Pixmap screen = ScreenPixmap();
-  RasterTriangle(screen, q[0], q[1], q[2], tex, opacity, bilinear);
-  RasterTriangle(screen, q[0], q[2], q[3], tex, opacity, bilinear);
+  RasterQuad(screen, q, tex, opacity, bilinear);
 }
 
 void Sprite3DQuality(int filter) {
