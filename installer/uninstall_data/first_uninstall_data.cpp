@@ -1,7 +1,8 @@
 // Text of the builder's "uninstall.dat" and the folder walk that feeds it.
 #include "installer/uninstall_data/first_uninstall_data.h"
 
-#include <dirent.h>
+#include "platform/os/folder_listing.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,15 +27,8 @@ std::string Numbered(char prefix, size_t n) {
 
 void Walk(const std::string& folder, const std::string& prefix, std::vector<std::string>& files,
           std::vector<std::string>& dirs) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
   std::vector<std::string> names;
-  while (dirent* d = readdir(dir)) {
-    std::string n = d->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
+  if (!os::ListFolder(folder, names)) return;
   for (const std::string& n : names) {
     std::string path = folder + "/" + n;
     struct stat st;

@@ -2,7 +2,6 @@
 // follow once all stored sizes are known.
 #include "tools/pack/package_writer.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <iterator>
 
 #include "installer/package/package_format.h"
+#include "platform/os/folder_listing.h"
 
 namespace velva::pack {
 namespace {
@@ -33,18 +33,11 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 
 void Collect(const std::string& folder, const std::string& prefix, std::vector<SourceEntry>& out,
              std::vector<std::string>& skipped) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) {
+  std::vector<std::string> names;
+  if (!os::ListFolder(folder, names)) {
     skipped.push_back(folder);
     return;
   }
-  std::vector<std::string> names;
-  while (dirent* d = readdir(dir)) {
-    std::string n = d->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
   for (const std::string& n : names) {
     std::string path = folder + "/" + n;
     struct statx sx;
