@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/games/fast15/headless_run.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 

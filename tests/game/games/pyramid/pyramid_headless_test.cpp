@@ -1,61 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_run.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using headless::Number;
+using headless::Pile;
+using headless::Slot;
 
-struct Slot {
-  int card, x, y, state;
-};
-
-// Runs velvadeck --headless in a fresh folder (it writes its preferences
-// there) and returns the `state` lines it printed.
+// Each seed gets its own folder: the program writes its preferences there.
 std::vector<std::string> RunScript(int seed, const std::string& script) {
-  const fs::path dir = fs::temp_directory_path() / ("pyramid_headless_" + std::to_string(seed));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "script.txt") << script;
-  const std::string command = "cd '" + dir.string() + "' && '" VELVADECK_PROGRAM
-                              "' --headless --seed " + std::to_string(seed) + " --script script.txt";
-  std::vector<std::string> lines;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return lines;
-  std::string line;
-  for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
-    if (c != '\n') {
-      line += static_cast<char>(c);
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-  }
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  fs::remove_all(dir);
-  return lines;
-}
-
-std::vector<Slot> Pile(const std::string& line, const std::string& name) {
-  std::vector<Slot> slots;
-  const size_t start = line.find("\"" + name + "\":[");
-  if (start == std::string::npos) return slots;
-  const std::string list = line.substr(start, line.find(']', start) - start);
-  static const std::regex record(R"re(\{"card":(-?\d+),"x":(-?\d+),"y":(-?\d+),"state":(\d+))re");
-  for (auto it = std::sregex_iterator(list.begin(), list.end(), record); it != std::sregex_iterator(); ++it) {
-    slots.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
-  }
-  return slots;
-}
-
-int Number(const std::string& line, const std::string& key) {
-  const size_t at = line.find("\"" + key + "\":");
-  return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 3));
+  return headless::Run("pyramid_headless", seed, script);
 }
 
 const char* kDealPyramid13 = "menu 101\nframes 1\nadvance 250\nframes 3\nstate\n";

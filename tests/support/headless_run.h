@@ -1,5 +1,5 @@
 // Runs the real velvadeck program headless on a script and reads the card
-// records of its `state` lines; shared by the Fast 15 and Concentration tests.
+// records of its `state` lines; shared by the games' end-to-end tests.
 #pragma once
 
 #include <gtest/gtest.h>
