@@ -3,50 +3,20 @@
 // Concentration table with two cards turning over and a pair in flight.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "game/animation/moving_cards.h"
 #include "game/animation/turning_card.h"
-#include "game/model/deck.h"
-#include "game/shell/headless_host.h"
-#include "game/shell/shell.h"
+#include "bench/velvadeck/bench_shell.h"
 
 namespace {
 
 constexpr int32_t MENU_FAST15 = 103;
 constexpr int32_t MENU_CONCENTRATION = 104;
 
-// The shell writes its preferences file into the current folder.
-void WorkInTemporaryFolder() {
-  const auto dir = std::filesystem::temp_directory_path() / "velvadeck_fast15_bench";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-}
-
-void Frames(HeadlessHost& host, int count, int64_t stepMs) {
-  for (int i = 0; i < count; ++i) {
-    host.Advance(stepMs);
-    RunFrame();
-  }
-}
-
-void Click(HeadlessHost& host, int32_t x, int32_t y) {
-  host.MovePointer(x, y);
-  host.SetLeft(true);
-  Frames(host, 1, 16);
-  host.SetLeft(false);
-  Frames(host, 1, 16);
-}
+using bench_shell::Click;
+using bench_shell::Frames;
 
 bool StartShellWith(HeadlessHost& host, int32_t menuId) {
-  WorkInTemporaryFolder();
-  ProgramStart();
-  SeedRandom(3);
-  host.SetForeground(true);
-  if (!InitShell(host)) return false;
-  host.QueueMenu(menuId);
-  Frames(host, 1, 16);
-  return true;
+  return bench_shell::StartShellWith(host, menuId, "velvadeck_fast15_bench");
 }
 
 void BM_Fast15Frame(benchmark::State& state) {
