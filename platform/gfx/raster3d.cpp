@@ -203,11 +203,22 @@ void Run(Pixel* __restrict dst, int n, int32_t u0, int32_t v0, int32_t du, int32
   // Inside this range both neighbours of a sample exist; the rest is clamped.
   const uint32_t maxU = uint32_t(tex.width - 1) << 16, maxV = uint32_t(tex.height - 1) << 16;
   if (dv == 0 && RunOnTexelRow<Opaque>(dst, n, u, du, v, tex, opacity)) return;
-  for (int i = 0; i < n; ++i, u += uint32_t(du), v += uint32_t(dv)) {
+  auto sample = [&] {
     bool inner = u < maxU && v < maxV;
-    Put<Opaque>(dst[i], inner ? SampleBilinear<false>(tex, int32_t(u), int32_t(v))
-                              : SampleBilinear<true>(tex, int32_t(u), int32_t(v)), opacity);
+    Pixel p = inner ? SampleBilinear<false>(tex, int32_t(u), int32_t(v))
+                    : SampleBilinear<true>(tex, int32_t(u), int32_t(v));
+    u += uint32_t(du), v += uint32_t(dv);
+    return int(p);
+  };
+  int i = 0;
+#if defined(__SSE2__)
+  // Four samples at a time, so that opaque ones are stored or blended together.
+  for (; i + 4 <= n; i += 4) {
+    int p0 = sample(), p1 = sample(), p2 = sample(), p3 = sample();
+    PutFour<Opaque>(dst + i, _mm_set_epi32(p3, p2, p1, p0), opacity);
   }
+#endif
+  for (; i < n; ++i) Put<Opaque>(dst[i], Pixel(sample()), opacity);
 }
 
 template <bool Bilinear>

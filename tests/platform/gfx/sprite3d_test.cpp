@@ -168,10 +168,11 @@ TEST_F(Sprite3DTest, KeyTexelsStayTransparentUnderBothFilters) {
   }
 }
 
-// Upright quads wide enough to be filled four pixels at a time, against a float
+// Flat quads wide enough to be filled four pixels at a time, against a float
 // reference of the bilinear mix: random texels with keyed ones among them, edges
-// that clamp, both directions across the texture, opaque and translucent.
-TEST_F(Sprite3DTest, UprightQuadsMatchAFloatBilinearReference) {
+// that clamp, turned by 0, 90 and 180 degrees (texture rows along the screen rows,
+// across them, and backwards), opaque and translucent.
+TEST_F(Sprite3DTest, FlatQuadsMatchAFloatBilinearReference) {
   const int tw = 23, th = 5;
   const float x0 = 10.3f, x1 = 41.7f, y0 = 20.2f, y1 = 27.9f;  // no pixel centre on an edge
   Sprite* tex = CreateSprite(tw, th, SPRITE_TEXTURE);
@@ -198,25 +199,28 @@ TEST_F(Sprite3DTest, UprightQuadsMatchAFloatBilinearReference) {
     return (texel(x, y, ch) * (1 - ax) + texel(x + 1, y, ch) * ax) * (1 - ay) +
            (texel(x, y + 1, ch) * (1 - ax) + texel(x + 1, y + 1, ch) * ax) * ay;
   };
-  for (bool turned : {false, true})
+  for (int turn : {0, 90, 180})
     for (int opacity : {255, 160}) {
       ClearScreen(BG);
-      Quad3D q{{{x0, y0, 600}, {x1, y0, 600}, {x1, y1, 600}, {x0, y1, 600}}};
-      if (turned) q = Quad3D{{q[2], q[3], q[0], q[1]}};  // half a turn: u and v run backwards
-      TransformSprite3D(quads_.back(), q);
+      const Vertex3D tl{x0, y0, 600}, tr{x1, y0, 600}, br{x1, y1, 600}, bl{x0, y1, 600};
+      TransformSprite3D(quads_.back(), turn == 0    ? Quad3D{{tl, tr, br, bl}}
+                                       : turn == 90 ? Quad3D{{bl, tl, tr, br}}
+                                                    : Quad3D{{br, bl, tl, tr}});
       DisplaySprite3D(quads_.back(), 0, 0, opacity);
       for (int y = 18; y < 30; ++y)
         for (int x = 8; x < 44; ++x) {
           double px = x + 0.5, py = y + 0.5;
           bool inside = px >= x0 && px < x1 && py >= y0 && py < y1;
-          double u = (px - x0) / (x1 - x0) * tw, v = (py - y0) / (y1 - y0) * th;
-          if (turned) u = tw - u, v = th - v;
+          double across = (px - x0) / (x1 - x0), down = (py - y0) / (y1 - y0);
+          double u = across * tw, v = down * th;
+          if (turn == 90) u = (1 - down) * tw, v = across * th;
+          if (turn == 180) u = tw - u, v = th - v;
           double alpha = inside ? mix(u, v, 3) / 255 * opacity / 255 : 0;
           for (int ch = 0; ch < 3; ++ch) {
             double src = inside ? mix(u, v, ch) * opacity / 255 : 0;
             double expected = src + ((BG >> (8 * ch)) & 255) * (1 - alpha);
             ASSERT_NEAR(double((ScreenAt(x, y) >> (8 * ch)) & 255), expected, 2.5)
-                << "turned " << turned << " opacity " << opacity << " at " << x << "," << y << " ch " << ch;
+                << "turn " << turn << " opacity " << opacity << " at " << x << "," << y << " ch " << ch;
           }
         }
     }
