@@ -167,7 +167,8 @@ bool RunOnTexelRow(Pixel* __restrict dst, int n, uint32_t u, int32_t du, uint32_
   // their u (stepping wraps like u, and the run was checked not to wrap).
   const uint32_t step = uint32_t(du);
   const __m128i byteMask = _mm_set1_epi32(255), step4 = _mm_set1_epi32(int(4 * step));
-  __m128i lanes = _mm_add_epi32(_mm_set1_epi32(int(u)), _mm_set_epi32(int(3 * step), int(2 * step), int(step), 0));
+  __m128i lanes = _mm_add_epi32(_mm_set1_epi32(int(u)),
+                                _mm_set_epi32(int(3 * step), int(2 * step), int(step), 0));
   for (; i + 4 <= n; i += 4, u += 4 * step, lanes = _mm_add_epi32(lanes, step4)) {
     if (!(u < maxU && u + 3 * step < maxU)) {  // near a clamped edge: one by one
       for (int k = 0; k < 4; ++k) putAround(i + k, u + k * step);
@@ -187,6 +188,45 @@ bool RunOnTexelRow(Pixel* __restrict dst, int n, uint32_t u, int32_t du, uint32_
   return true;
 }
 
+// Puts n samples, taken in order from sample(), on dst[0..n).
+template <bool Opaque, class Sample>
+inline void PutSamples(Pixel* __restrict dst, int n, uint32_t opacity, Sample sample) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four at a time, so that opaque samples are stored or blended together.
+  for (; i + 4 <= n; i += 4) {
+    int p0 = int(sample()), p1 = int(sample()), p2 = int(sample()), p3 = int(sample());
+    PutFour<Opaque>(dst + i, _mm_set_epi32(p3, p2, p1, p0), opacity);
+  }
+#endif
+  for (; i < n; ++i) Put<Opaque>(dst[i], sample(), opacity);
+}
+
+// Point sampling along one texel row (upright quads): whole groups of four texels
+// inside the texture are fetched without clamping each one.
+template <bool Opaque>
+void PointRunOnTexelRow(Pixel* __restrict dst, int n, uint32_t u, int32_t du, uint32_t v,
+                        const Texture& tex, uint32_t opacity) {
+  const Pixel* row = tex.pixels + std::clamp(int32_t(v) >> 16, 0, tex.height - 1) * tex.width;
+  const uint32_t end = uint32_t(tex.width) << 16, step = uint32_t(du);
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4, u += 4 * step) {
+    // u and u + 3 du inside with no wrap between them: all four are inside.
+    int64_t last = int64_t(int32_t(u)) + 3 * int64_t(du);
+    if (u < end && last >= 0 && last < int64_t(end)) {
+      __m128i px = _mm_set_epi32(int(row[(u + 3 * step) >> 16]), int(row[(u + 2 * step) >> 16]),
+                                 int(row[(u + step) >> 16]), int(row[u >> 16]));
+      PutFour<Opaque>(dst + i, sse::Premultiply4(px, tex.key), opacity);
+    } else {
+      for (int k = 0; k < 4; ++k)
+        Put<Opaque>(dst[i + k], SamplePoint(tex, int32_t(u + k * step), int32_t(v)), opacity);
+    }
+  }
+#endif
+  for (; i < n; ++i, u += step) Put<Opaque>(dst[i], SamplePoint(tex, int32_t(u), int32_t(v)), opacity);
+}
+
 // One run of n pixels with u, v stepping linearly in 16.16 texels.
 template <bool Bilinear, bool Opaque>
 void Run(Pixel* __restrict dst, int n, int32_t u0, int32_t v0, int32_t du, int32_t dv,
@@ -195,6 +235,7 @@ void Run(Pixel* __restrict dst, int n, int32_t u0, int32_t v0, int32_t du, int32
   // Stepping wraps instead of overflowing; a wrapped value is merely clamped.
   uint32_t u = uint32_t(u0), v = uint32_t(v0);
   if (!Bilinear) {
+    if (dv == 0) return PointRunOnTexelRow<Opaque>(dst, n, u, du, v, tex, opacity);
     for (int i = 0; i < n; ++i, u += uint32_t(du), v += uint32_t(dv))
       Put<Opaque>(dst[i], SamplePoint(tex, int32_t(u), int32_t(v)), opacity);
     return;
@@ -203,22 +244,13 @@ void Run(Pixel* __restrict dst, int n, int32_t u0, int32_t v0, int32_t du, int32
   // Inside this range both neighbours of a sample exist; the rest is clamped.
   const uint32_t maxU = uint32_t(tex.width - 1) << 16, maxV = uint32_t(tex.height - 1) << 16;
   if (dv == 0 && RunOnTexelRow<Opaque>(dst, n, u, du, v, tex, opacity)) return;
-  auto sample = [&] {
+  PutSamples<Opaque>(dst, n, opacity, [&] {
     bool inner = u < maxU && v < maxV;
     Pixel p = inner ? SampleBilinear<false>(tex, int32_t(u), int32_t(v))
                     : SampleBilinear<true>(tex, int32_t(u), int32_t(v));
     u += uint32_t(du), v += uint32_t(dv);
-    return int(p);
-  };
-  int i = 0;
-#if defined(__SSE2__)
-  // Four samples at a time, so that opaque ones are stored or blended together.
-  for (; i + 4 <= n; i += 4) {
-    int p0 = sample(), p1 = sample(), p2 = sample(), p3 = sample();
-    PutFour<Opaque>(dst + i, _mm_set_epi32(p3, p2, p1, p0), opacity);
-  }
-#endif
-  for (; i < n; ++i) Put<Opaque>(dst[i], Pixel(sample()), opacity);
+    return p;
+  });
 }
 
 template <bool Bilinear>
@@ -335,7 +367,9 @@ void RasterQuad(const Pixmap& dst, const RasterVertex (&q)[4], const Texture& te
     return;
   }
   SpanFn span = PickSpan(bilinear, false);
-  for (int y = std::min(halves[0].top, halves[1].top); y < std::max(halves[0].bottom, halves[1].bottom); ++y) {
+  const int top = std::min(halves[0].top, halves[1].top);
+  const int bottom = std::max(halves[0].bottom, halves[1].bottom);
+  for (int y = top; y < bottom; ++y) {
     int first[2], last[2];
     bool has[2];
     float yc = y + 0.5f;

@@ -169,10 +169,10 @@ TEST_F(Sprite3DTest, KeyTexelsStayTransparentUnderBothFilters) {
 }
 
 // Flat quads wide enough to be filled four pixels at a time, against a float
-// reference of the bilinear mix: random texels with keyed ones among them, edges
-// that clamp, turned by 0, 90 and 180 degrees (texture rows along the screen rows,
+// reference of both filters: random texels with keyed ones among them, edges that
+// clamp, turned by 0, 90 and 180 degrees (texture rows along the screen rows,
 // across them, and backwards), opaque and translucent.
-TEST_F(Sprite3DTest, FlatQuadsMatchAFloatBilinearReference) {
+TEST_F(Sprite3DTest, FlatQuadsMatchAFloatReference) {
   const int tw = 23, th = 5;
   const float x0 = 10.3f, x1 = 41.7f, y0 = 20.2f, y1 = 27.9f;  // no pixel centre on an edge
   Sprite* tex = CreateSprite(tw, th, SPRITE_TEXTURE);
@@ -185,45 +185,52 @@ TEST_F(Sprite3DTest, FlatQuadsMatchAFloatBilinearReference) {
   }
   sprites_.push_back(tex);
   quads_.push_back(CreateSprite3D(tex));
-  Sprite3DQuality(FILTER_BILINEAR);
   // Channel ch of the texel mix at (u, v) in texels, as premultiplied value and alpha.
   auto texel = [&](int x, int y, int ch) {
     Color c = SpritePixels(tex)[std::clamp(y, 0, th - 1) * tw + std::clamp(x, 0, tw - 1)] & 0xFFFFFF;
     if (c == RGB(255, 0, 255)) return 0.0;
     return ch == 3 ? 255.0 : double((c >> (8 * ch)) & 255);
   };
+  bool bilinear = true;
   auto mix = [&](double u, double v, int ch) {
+    if (!bilinear) return texel(int(std::floor(u)), int(std::floor(v)), ch);
     double fu = u - 0.5, fv = v - 0.5;
     int x = int(std::floor(fu)), y = int(std::floor(fv));
     double ax = fu - x, ay = fv - y;
     return (texel(x, y, ch) * (1 - ax) + texel(x + 1, y, ch) * ax) * (1 - ay) +
            (texel(x, y + 1, ch) * (1 - ax) + texel(x + 1, y + 1, ch) * ax) * ay;
   };
-  for (int turn : {0, 90, 180})
-    for (int opacity : {255, 160}) {
-      ClearScreen(BG);
-      const Vertex3D tl{x0, y0, 600}, tr{x1, y0, 600}, br{x1, y1, 600}, bl{x0, y1, 600};
-      TransformSprite3D(quads_.back(), turn == 0    ? Quad3D{{tl, tr, br, bl}}
-                                       : turn == 90 ? Quad3D{{bl, tl, tr, br}}
-                                                    : Quad3D{{br, bl, tl, tr}});
-      DisplaySprite3D(quads_.back(), 0, 0, opacity);
-      for (int y = 18; y < 30; ++y)
-        for (int x = 8; x < 44; ++x) {
-          double px = x + 0.5, py = y + 0.5;
-          bool inside = px >= x0 && px < x1 && py >= y0 && py < y1;
-          double across = (px - x0) / (x1 - x0), down = (py - y0) / (y1 - y0);
-          double u = across * tw, v = down * th;
-          if (turn == 90) u = (1 - down) * tw, v = across * th;
-          if (turn == 180) u = tw - u, v = th - v;
-          double alpha = inside ? mix(u, v, 3) / 255 * opacity / 255 : 0;
-          for (int ch = 0; ch < 3; ++ch) {
-            double src = inside ? mix(u, v, ch) * opacity / 255 : 0;
-            double expected = src + ((BG >> (8 * ch)) & 255) * (1 - alpha);
-            ASSERT_NEAR(double((ScreenAt(x, y) >> (8 * ch)) & 255), expected, 2.5)
-                << "turn " << turn << " opacity " << opacity << " at " << x << "," << y << " ch " << ch;
+  for (int filter : {FILTER_POINT, FILTER_BILINEAR})
+    for (int turn : {0, 90, 180})
+      for (int opacity : {255, 160}) {
+        bilinear = filter == FILTER_BILINEAR;
+        Sprite3DQuality(filter);
+        ClearScreen(BG);
+        const Vertex3D tl{x0, y0, 600}, tr{x1, y0, 600}, br{x1, y1, 600}, bl{x0, y1, 600};
+        TransformSprite3D(quads_.back(), turn == 0    ? Quad3D{{tl, tr, br, bl}}
+                                         : turn == 90 ? Quad3D{{bl, tl, tr, br}}
+                                                      : Quad3D{{br, bl, tl, tr}});
+        DisplaySprite3D(quads_.back(), 0, 0, opacity);
+        for (int y = 18; y < 30; ++y)
+          for (int x = 8; x < 44; ++x) {
+            double px = x + 0.5, py = y + 0.5;
+            bool inside = px >= x0 && px < x1 && py >= y0 && py < y1;
+            double across = (px - x0) / (x1 - x0), down = (py - y0) / (y1 - y0);
+            double u = across * tw, v = down * th;
+            if (turn == 90) u = (1 - down) * tw, v = across * th;
+            if (turn == 180) u = tw - u, v = th - v;
+            auto nearEdge = [](double t) { return std::abs(t - std::round(t)) < 0.01; };
+            if (!bilinear && (nearEdge(u) || nearEdge(v))) continue;  // either texel is right
+            double alpha = inside ? mix(u, v, 3) / 255 * opacity / 255 : 0;
+            for (int ch = 0; ch < 3; ++ch) {
+              double src = inside ? mix(u, v, ch) * opacity / 255 : 0;
+              double expected = src + ((BG >> (8 * ch)) & 255) * (1 - alpha);
+              ASSERT_NEAR(double((ScreenAt(x, y) >> (8 * ch)) & 255), expected, 2.5)
+                  << "filter " << filter << " turn " << turn << " opacity " << opacity << " at " << x
+                  << "," << y << " ch " << ch;
+            }
           }
-        }
-    }
+      }
 }
 
 TEST_F(Sprite3DTest, OpacityBlendsWithTheSurface) {
