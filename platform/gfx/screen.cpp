@@ -1,5 +1,6 @@
 // The 800 x 600 surface: two buffers, the back one drawn on, the front one shown.
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,12 @@ bool OpenScreen() {
 }
 
 void ClearScreen(Color color) {
-  std::fill_n(TheSurface().back, size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, (color & RGB_MASK) | OPAQUE);
+  // One row filled, then copied to the others: copying runs several times faster
+  // than storing the colour pixel by pixel over the whole surface.
+  Pixel* back = TheSurface().back;
+  std::fill_n(back, SCREEN_WIDTH, (color & RGB_MASK) | OPAQUE);
+  for (int y = 1; y < SCREEN_HEIGHT; ++y)
+    std::memcpy(back + size_t(y) * SCREEN_WIDTH, back, SCREEN_WIDTH * sizeof(Pixel));
 }
 
 void ScreenColorFilter(int x, int y, int width, int height, Color color) {
