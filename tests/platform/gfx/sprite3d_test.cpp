@@ -299,6 +299,8 @@ TEST_F(Sprite3DTest, ClippedAtEverySurfaceEdge) {
     DisplaySprite3D(quad, 0, 0, 255);
     TransformSprite3D(quad, Quad3D{{{0, 0, 1}, {800, 0, 1}, {800, 0.001f, 1}, {0, 0.001f, 1}}});
     DisplaySprite3D(quad, 0, 0, 255);  // a sliver: enormous texel steps
+    TransformSprite3D(quad, Quad3D{{{0, 0, 1}, {0.001f, 0, 1}, {0.001f, 600, 1}, {0, 600, 1}}});
+    DisplaySprite3D(quad, 0, 0, 160);  // the same across the rows
   }
 }
 
