@@ -2,12 +2,11 @@
 // sample the texture per pixel (point or bilinear, colour key, opacity).
 #include "platform/gfx/raster3d.h"
 
-#include "platform/gfx/bilinear.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/gfx/bilinear.h"
 
 namespace gfx {
 namespace {
