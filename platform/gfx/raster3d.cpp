@@ -192,8 +192,9 @@ template <bool Opaque, class Sample>
 inline void PutSamples(Pixel* __restrict dst, int n, uint32_t opacity, Sample sample) {
   int i = 0;
 #if defined(__SSE2__)
-  // Four at a time, so that opaque samples are stored or blended together.
-  for (; i + 4 <= n; i += 4) {
+  // Four at a time on translucent quads, so that opaque samples are blended together
+  // (plain stores gain nothing from it).
+  for (; !Opaque && i + 4 <= n; i += 4) {
     int p0 = int(sample()), p1 = int(sample()), p2 = int(sample()), p3 = int(sample());
     PutFour<Opaque>(dst + i, _mm_set_epi32(p3, p2, p1, p0), opacity);
   }
