@@ -147,17 +147,12 @@ void ArriveFlight(const MovingCard& flight) {
 int32_t PyramidCardValue(int32_t card) { return card < 0 ? 0 : card % 13 + 1; }
 
 void PyramidDeal(GameState& state) {
-  state.name = "Pyramid 13";
-  state.decks = 1;
-  ShuffleDeck(state);
+  PrepareShuffledDeck(state, "Pyramid 13");
   DealFromDeck(state);
 }
 
 bool PyramidDealDeck(GameState& state, const int32_t (&deck)[52]) {
-  if (std::any_of(deck, deck + 52, [](int32_t c) { return c < 0 || c > 51; })) return false;
-  state.name = "Pyramid 13";
-  state.decks = 1;
-  std::copy(deck, deck + 52, state.deck);
+  if (!PrepareGivenDeck(state, "Pyramid 13", deck)) return false;
   DealFromDeck(state);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "game/animation/turning_card.h"
 #include "game/model/clock.h"
 #include "game/model/collisions.h"
+#include "game/model/deck.h"
 
 PyramidTable pyramidTable;
 
@@ -41,6 +42,20 @@ CardSlot* PyramidCardAt(Point pointer) {
     if (slot.state == STATE_FREE && PointInCard(pointer, SlotPosition(slot))) return &slot;
   }
   return nullptr;
+}
+
+void PrepareShuffledDeck(GameState& state, const char* name) {
+  state.name = name;
+  state.decks = 1;
+  ShuffleDeck(state);
+}
+
+bool PrepareGivenDeck(GameState& state, const char* name, const int32_t (&deck)[52]) {
+  if (std::any_of(deck, deck + 52, [](int32_t c) { return c < 0 || c > 51; })) return false;
+  state.name = name;
+  state.decks = 1;
+  std::copy(deck, deck + 52, state.deck);
+  return true;
 }
 
 void FlyCard(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX, int32_t targetY,

@@ -47,6 +47,11 @@ extern PyramidTable pyramidTable;
 // table, so nothing of an earlier game writes into a new deal.
 void ResetPyramidTable();
 
+// Prepares a one-deck game named `name`: a fresh shuffle, or, for a set-up
+// table, the given 52 codes (false, and nothing changed, when one is not 0..51).
+void PrepareShuffledDeck(GameState& state, const char* name);
+bool PrepareGivenDeck(GameState& state, const char* name, const int32_t (&deck)[52]);
+
 // Top-left corner of card `column` (1..row) of `row` (1..7): rows 48 px apart,
 // cards 76 px apart, each row starting 37 px further left than the one above.
 Point PyramidCardPosition(int32_t row, int32_t column);

@@ -124,17 +124,12 @@ void HandleJoker() {
 }  // namespace
 
 void HiLoNew(GameState& state) {
-  state.name = "Pyramid HiLo";
-  state.decks = 1;
-  ShuffleDeck(state);
+  PrepareShuffledDeck(state, "Pyramid HiLo");
   DealFromDeck(state);
 }
 
 bool HiLoNewWithDeck(GameState& state, const int32_t (&deck)[52]) {
-  if (std::any_of(deck, deck + 52, [](int32_t c) { return c < 0 || c > 51; })) return false;
-  state.name = "Pyramid HiLo";
-  state.decks = 1;
-  std::copy(deck, deck + 52, state.deck);
+  if (!PrepareGivenDeck(state, "Pyramid HiLo", deck)) return false;
   DealFromDeck(state);
   return true;
 }
