@@ -33,29 +33,13 @@ void SetPositions() {
   table.removedPosition = REMOVED;
 }
 
+// All 28 pyramid cards fly from the stock together.
 void DealPyramid(const GameState& state) {
-  int32_t k = 0;
-  for (int32_t row = 1; row <= PYRAMID_ROWS; ++row) {
-    for (int32_t column = 1; column <= row; ++column, ++k) {
-      CardSlot& slot = table.pyramid[k];
-      const Point at = PyramidCardPosition(row, column);
-      slot.x = at.x;
-      slot.y = at.y;
-      slot.card = state.deck[k];
-      FlyCard(&slot, STOCK.x, STOCK.y, at.x, at.y, STATE_LYING);
-    }
+  LayOutPyramidDeal(state, STOCK);
+  for (int32_t k = 0; k < table.pyramidCount; ++k) {
+    CardSlot& slot = table.pyramid[k];
+    FlyCard(&slot, STOCK.x, STOCK.y, slot.x, slot.y, STATE_LYING);
   }
-  table.pyramidCount = PYRAMID_CARDS;
-}
-
-void DealStock(const GameState& state) {
-  for (int32_t i = 0; i < 52 - PYRAMID_CARDS; ++i) {
-    CardSlot& slot = table.stock[i];
-    slot.x = STOCK.x;
-    slot.y = STOCK.y;
-    slot.card = state.deck[PYRAMID_CARDS + i];
-  }
-  table.stockCount = 52 - PYRAMID_CARDS;
 }
 
 void LayAllDown() {
@@ -71,7 +55,6 @@ void DealFromDeck(GameState& state) {
   ResetPyramidTable();
   SetPositions();
   DealPyramid(state);
-  DealStock(state);
   LayAllDown();
   leftWasDown = 0;
   previousFlights = 1;

@@ -58,6 +58,28 @@ bool PrepareGivenDeck(GameState& state, const char* name, const int32_t (&deck)[
   return true;
 }
 
+void LayOutPyramidDeal(const GameState& state, Point stock) {
+  int32_t k = 0;
+  for (int32_t row = 1; row <= PYRAMID_ROWS; ++row) {
+    for (int32_t column = 1; column <= row; ++column, ++k) {
+      CardSlot& slot = pyramidTable.pyramid[k];
+      const Point at = PyramidCardPosition(row, column);
+      slot.x = at.x;
+      slot.y = at.y;
+      slot.card = state.deck[k];
+    }
+  }
+  pyramidTable.pyramidCount = PYRAMID_CARDS;
+  for (int32_t i = 0; i < 52 - PYRAMID_CARDS; ++i) {
+    CardSlot& slot = pyramidTable.stock[i];
+    slot.x = stock.x;
+    slot.y = stock.y;
+    slot.card = state.deck[PYRAMID_CARDS + i];
+    slot.state = STATE_LYING;
+  }
+  pyramidTable.stockCount = 52 - PYRAMID_CARDS;
+}
+
 void FlyCard(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX, int32_t targetY,
              int32_t arrivalState) {
   MovingCards.push_back(

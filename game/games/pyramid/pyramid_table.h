@@ -52,6 +52,11 @@ void ResetPyramidTable();
 void PrepareShuffledDeck(GameState& state, const char* name);
 bool PrepareGivenDeck(GameState& state, const char* name, const int32_t (&deck)[52]);
 
+// Lays out a one-deck deal: deck[0..27] on the pyramid places row by row,
+// deck[28..51] lying on the stock at `stock`, and sets both counts. How the
+// pyramid cards get there (flights, faces) is the game's.
+void LayOutPyramidDeal(const GameState& state, Point stock);
+
 // Top-left corner of card `column` (1..row) of `row` (1..7): rows 48 px apart,
 // cards 76 px apart, each row starting 37 px further left than the one above.
 Point PyramidCardPosition(int32_t row, int32_t column);

@@ -38,32 +38,15 @@ void SetPositions() {
   table.wastePosition = WASTE;
 }
 
+// The pyramid cards fly face down from the stock one after another.
 void DealPyramid(const GameState& state) {
-  int32_t k = 0;
-  for (int32_t row = 1; row <= PYRAMID_ROWS; ++row) {
-    for (int32_t column = 1; column <= row; ++column, ++k) {
-      CardSlot& slot = table.pyramid[k];
-      const Point at = PyramidCardPosition(row, column);
-      slot.x = at.x;
-      slot.y = at.y;
-      slot.card = state.deck[k];
-      slot.place = PLACE_PYRAMID;
-      slot.faceDown = 1;
-      QueueCardMove(&slot, STOCK.x, STOCK.y, at.x, at.y, DEAL_FLIGHT_MS, STATE_LYING);
-    }
+  LayOutPyramidDeal(state, STOCK);
+  for (int32_t k = 0; k < table.pyramidCount; ++k) {
+    CardSlot& slot = table.pyramid[k];
+    slot.place = PLACE_PYRAMID;
+    slot.faceDown = 1;
+    QueueCardMove(&slot, STOCK.x, STOCK.y, slot.x, slot.y, DEAL_FLIGHT_MS, STATE_LYING);
   }
-  table.pyramidCount = PYRAMID_CARDS;
-}
-
-void DealStock(const GameState& state) {
-  for (int32_t i = 0; i < 52 - PYRAMID_CARDS; ++i) {
-    CardSlot& slot = table.stock[i];
-    slot.x = STOCK.x;
-    slot.y = STOCK.y;
-    slot.card = state.deck[PYRAMID_CARDS + i];
-    slot.state = STATE_LYING;
-  }
-  table.stockCount = 52 - PYRAMID_CARDS;
 }
 
 void DealFromDeck(GameState& state) {
@@ -75,7 +58,6 @@ void DealFromDeck(GameState& state) {
   previousFlights = 0;
   winAnnounced = false;
   DealPyramid(state);
-  DealStock(state);
   MovingCards.clear();
   HiLoTurnStock();
   table.cardsLeft = table.pyramidCount;
