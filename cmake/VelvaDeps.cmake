@@ -6,7 +6,7 @@ find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
-find_package(FLTK REQUIRED NO_MODULE PATHS /usr/lib/fltk)   # targets fltk, fltk_images, ...
+include(VelvaFltk)   # targets fltk, fltk_images
 pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 pkg_check_modules(PAM REQUIRED IMPORTED_TARGET pam)
 if(VELVA_BENCH)
