@@ -11,13 +11,14 @@
 
 std::vector<GuiButton> buttonList;
 gfx::Color guiTransparentColour = gfx::RGB(0, 0, 0);
-int32_t leftWasDown = 0;
 gfx::Sprite* guiPanelSprite = nullptr;
 gfx::Sprite3D* guiPanelSprite3D = nullptr;
 
 namespace {
 
 constexpr int kPanelSize = 8;
+
+int32_t leftWasDown = 0;  // mouseLeft at the end of the last UpdateButtons
 
 // Fills a sprite's pixels directly, leaving the drawing output and state alone
 // (pages change the panel colour in the middle of their drawing).

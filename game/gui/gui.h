@@ -26,7 +26,6 @@ struct GuiButton {
 
 extern std::vector<GuiButton> buttonList;  // creation order
 extern gfx::Color guiTransparentColour;  // black until set
-extern int32_t leftWasDown;                // mouseLeft at the end of the last UpdateButtons
 
 // The panel picture (8 x 8 texture of one colour) and its 3D sprite; module-level,
 // made by InitGui, null before.
