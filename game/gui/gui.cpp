@@ -9,6 +9,8 @@
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite3d.h"
 
+namespace velva::game {
+
 std::vector<GuiButton> buttonList;
 gfx::Color guiTransparentColour = gfx::RGB(0, 0, 0);
 gfx::Sprite* guiPanelSprite = nullptr;
@@ -205,3 +207,5 @@ void ResetGui() {
   guiTransparentColour = gfx::RGB(0, 0, 0);
   leftWasDown = 0;
 }
+
+}  // namespace velva::game

@@ -11,10 +11,12 @@
 
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 class Sprite;
 class Sprite3D;
-}  // namespace gfx
+}  // namespace velva::gfx
+
+namespace velva::game {
 
 struct GuiButton {
   int32_t id = 0;                  // reported in GameState.clicked
@@ -75,3 +77,5 @@ void UpdateButtons(GameState& state);
 
 // Forgets every button and resets the module (tests; the game keeps its buttons).
 void ResetGui();
+
+}  // namespace velva::game
