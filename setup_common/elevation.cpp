@@ -1,0 +1,66 @@
+#include "setup_common/elevation.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/os/secure_memory.h"
+
+namespace velva::setup {
+
+namespace {
+
+// The one helper of this run; empty until a login succeeded.
+std::unique_ptr<os::PrivilegedHelper>& Helper() {
+  static std::unique_ptr<os::PrivilegedHelper> helper;
+  return helper;
+}
+
+std::string WithoutFinalSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+bool ElevationActive() { return Helper() != nullptr; }
+
+bool ElevatedEnsureFolder(const std::string& folder) {
+  return ElevationActive() && Helper()->EnsureFolder(WithoutFinalSlash(folder));
+}
+
+bool ElevatedWriteFile(const std::string& path, std::string_view data) {
+  return ElevationActive() && Helper()->WriteFile(path, data);
+}
+
+bool ElevatedCopyFile(const std::string& source, const std::string& target) {
+  if (!ElevationActive()) return false;
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  return Helper()->WriteFile(target, data);
+}
+
+void EndElevation() { Helper().reset(); }
+
+os::HelperStart BeginElevation(const std::string& user, std::string& password,
+                               os::HelperLaunch launch) {
+  EndElevation();
+  launch.user = user;
+  os::HelperStart outcome = os::HelperStart::Failed;
+  Helper() = os::PrivilegedHelper::Start(launch, password, outcome);
+  os::SecureClear(password);
+  return outcome;
+}
+
+os::HelperLaunch DefaultHelperLaunch(const std::string& programPath) {
+  os::HelperLaunch launch;
+  launch.helperProgram = programPath;
+  launch.helperArguments = {kElevationHelperOption};
+  return launch;
+}
+
+int RunElevationHelper() { return os::ServePrivilegedRequests(); }
+
+}  // namespace velva::setup
