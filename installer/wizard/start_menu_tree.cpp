@@ -1,0 +1,103 @@
+#include "installer/wizard/start_menu_tree.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace velva::installer {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Walk(const fs::path& folder, const std::string& prefix, int depth,
+          std::set<std::string>& seen, std::vector<std::string>& out) {
+  if (depth > kMaxStartMenuDepth) return;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  std::vector<std::string> names;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code kindError;
+    if (it->symlink_status(kindError).type() != fs::file_type::directory) continue;
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (out.size() >= kMaxStartMenuFolders) return;
+    std::string path = prefix.empty() ? name : prefix + "/" + name;
+    if (seen.insert(path).second) out.push_back(path);
+    Walk(folder / name, path, depth + 1, seen, out);
+  }
+}
+
+std::string Lower(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::vector<std::string> Components(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (c == '/' || c == '\\') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> CollectStartMenuFolders(const std::vector<std::string>& roots) {
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  for (const std::string& root : roots)
+    if (!root.empty()) Walk(fs::path(root), "", 1, seen, out);
+  return out;
+}
+
+void SortStartMenuFolders(std::vector<std::string>& paths) {
+  std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+    std::string la = Lower(a), lb = Lower(b);
+    return la != lb ? la < lb : a < b;
+  });
+}
+
+std::vector<StartMenuItem> StartMenuItems(const std::vector<std::string>& sortedPaths) {
+  std::vector<StartMenuItem> items;
+  for (const std::string& path : sortedPaths) {
+    size_t slash = path.rfind('/');
+    StartMenuItem item;
+    item.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    item.path = path;
+    item.depth = int(std::count(path.begin(), path.end(), '/'));
+    items.push_back(item);
+  }
+  return items;
+}
+
+int PreselectedStartMenuItem(const std::vector<StartMenuItem>& items, const std::string& fieldText) {
+  std::vector<std::string> parts = Components(fieldText);
+  int best = -1;
+  int bestDepth = -1;
+  std::string prefix;
+  for (size_t n = 0; n < parts.size(); ++n) {
+    prefix = n == 0 ? parts[0] : prefix + "/" + parts[n];
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].path == prefix && int(n) > bestDepth) {
+        best = int(i);
+        bestDepth = int(n);
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace velva::installer
