@@ -40,6 +40,8 @@ class SetupHost {
   virtual void RemoveSetupFolder(const std::string& folder) = 0;
   // Real dialogs when `windows`, else the silent ones.
   virtual setup::Requesters& Requesters(bool windows) = 0;
+  // The texts of this run, once loaded (the dialogs' buttons use them).
+  virtual void UseTexts(const InstallerTexts& texts) = 0;
   // The language dialog: the chosen file, "" when closed.
   virtual std::string ChooseLanguageFile(const std::string& list) = 0;
   virtual bool ProgramAlreadyRunning(const SetupSettings& settings) = 0;

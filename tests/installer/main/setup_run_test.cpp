@@ -46,6 +46,7 @@ class FakeHost : public SetupHost {
     events.push_back(windows ? "windows" : "silent");
     return ui;
   }
+  void UseTexts(const InstallerTexts&) override {}
   std::string ChooseLanguageFile(const std::string&) override { return ""; }
   bool ProgramAlreadyRunning(const SetupSettings&) override { return running; }
   int RunHookAndWait(const std::string&, const std::string& name) override {

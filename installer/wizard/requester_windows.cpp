@@ -1,0 +1,287 @@
+#include "installer/wizard/requester_windows.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Tree.H>
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "installer/wizard/wizard_fonts.h"
+#include "platform/os/special_folders.h"
+#include "platform/ui/message_box.h"
+
+namespace velva::installer {
+
+namespace {
+
+void CentreOn(Fl_Window& window, Fl_Window* parent) {
+  if (parent && parent->shown()) {
+    window.position(parent->x() + (parent->w() - window.w()) / 2,
+                    parent->y() + (parent->h() - window.h()) / 2);
+  } else {
+    window.position((Fl::w() - window.w()) / 2, (Fl::h() - window.h()) / 2);
+  }
+}
+
+// The parent is disabled while a requester is open, enabled again afterwards.
+class ParentLock {
+ public:
+  explicit ParentLock(Fl_Window* parent) : parent_(parent) {
+    if (parent_) parent_->deactivate();
+  }
+  ~ParentLock() {
+    if (parent_) parent_->activate();
+  }
+  ParentLock(const ParentLock&) = delete;
+  ParentLock& operator=(const ParentLock&) = delete;
+
+ private:
+  Fl_Window* parent_;
+};
+
+void Wait(Fl_Window& window) {
+  while (window.shown()) Fl::wait();
+}
+
+}  // namespace
+
+// --- start-menu folder window ---------------------------------------------
+
+struct StartMenuWindow::Widgets {
+  std::string title, fieldText, errorTitle, errorText;
+  Fl_Double_Window window{220, 300};
+  Fl_Tree* tree = nullptr;
+  Fl_Button* apply = nullptr;
+  std::vector<StartMenuItem> items;
+  std::map<std::string, Fl_Tree_Item*> byPath;
+  Fl_Window* parent = nullptr;
+  std::string result;
+};
+
+StartMenuWindow::StartMenuWindow(const InstallerTexts& texts, const std::vector<StartMenuItem>& items,
+                                 const std::string& fieldText, Fl_Window* parent)
+    : w_(std::make_unique<Widgets>()) {
+  Widgets& w = *w_;
+  w.title = " " + texts[39];
+  w.errorTitle = " " + texts[36];
+  w.errorText = texts[37];
+  w.fieldText = fieldText;
+  w.items = items;
+  w.parent = parent;
+  w.window.label(w.title.c_str());
+  w.window.begin();
+  w.tree = new Fl_Tree(10, 10, 200, 260);
+  w.tree->showroot(0);
+  w.tree->selectmode(FL_TREE_SELECT_SINGLE);
+  w.tree->sortorder(FL_TREE_SORT_NONE);
+  w.apply = new Fl_Button(75, 276, 70, 20);
+  w.apply->copy_label(ui::LabelText(texts[63], true).c_str());
+  w.window.end();
+  for (const StartMenuItem& item : items) {
+    size_t slash = item.path.rfind('/');
+    Fl_Tree_Item* parentItem = w.tree->root();
+    if (slash != std::string::npos) {
+      auto found = w.byPath.find(item.path.substr(0, slash));
+      if (found == w.byPath.end()) continue;  // its folder was not listed
+      parentItem = found->second;
+    }
+    Fl_Tree_Item* added = w.tree->add(parentItem, item.name.c_str());
+    if (added) w.byPath[item.path] = added;
+  }
+  int pre = PreselectedStartMenuItem(items, fieldText);
+  if (pre >= 0) Select(items[size_t(pre)].path);
+  w.apply->callback([](Fl_Widget*, void* d) { static_cast<StartMenuWindow*>(d)->PressApply(); }, this);
+  w.window.callback([](Fl_Widget*, void* d) { static_cast<StartMenuWindow*>(d)->Close(); }, this);
+  w.window.set_modal();
+  CentreOn(w.window, parent);
+  showError = [](const std::string& title, const std::string& text) {
+    ui::ShowMessageBox(title, text, ui::BoxIcon::Error);
+  };
+}
+
+StartMenuWindow::~StartMenuWindow() = default;
+
+std::string StartMenuWindow::Run(const std::function<void(StartMenuWindow&)>& whenShown) {
+  ParentLock lock(w_->parent);
+  w_->window.show();
+  w_->tree->take_focus();
+  if (whenShown) whenShown(*this);
+  Wait(w_->window);
+  return w_->result;
+}
+
+void StartMenuWindow::Select(const std::string& path) {
+  w_->tree->deselect_all(nullptr, 0);
+  auto it = w_->byPath.find(path);
+  if (it == w_->byPath.end()) return;
+  for (Fl_Tree_Item* p = it->second->parent(); p; p = p->parent()) p->open();
+  w_->tree->select(it->second, 0);
+  w_->tree->show_item(it->second);
+}
+
+std::string StartMenuWindow::SelectedPath() const {
+  Fl_Tree_Item* chosen = w_->tree->first_selected_item();
+  for (const auto& [path, item] : w_->byPath)
+    if (item == chosen) return path;
+  return "";
+}
+
+void StartMenuWindow::PressApply() {
+  std::string path = SelectedPath();
+  if (path.empty()) {
+    if (showError) showError(w_->errorTitle, w_->errorText);
+    path = w_->fieldText;
+  }
+  w_->result = path;
+  w_->window.hide();
+}
+
+void StartMenuWindow::Close() {
+  w_->result.clear();
+  w_->window.hide();
+}
+
+Fl_Tree* StartMenuWindow::Tree() { return w_->tree; }
+
+Fl_Window* StartMenuWindow::Window() { return &w_->window; }
+
+std::string ChooseStartMenuFolder(const InstallerTexts& texts, const std::string& fieldText,
+                                  Fl_Window* parent) {
+  if (!ui::DisplayAvailable()) return "";
+  std::vector<std::string> paths =
+      CollectStartMenuFolders({os::ShellFolderPath(2), os::ShellFolderPath(23)});
+  SortStartMenuFolders(paths);
+  StartMenuWindow window(texts, StartMenuItems(paths), fieldText, parent);
+  return window.Run();
+}
+
+// --- file-version window ---------------------------------------------------
+
+struct FileVersionWindow::Widgets {
+  std::string title;
+  Fl_Double_Window window{340, 236};
+  std::map<int, Fl_Box*> lines;
+  Fl_Window* parent = nullptr;
+  bool answer = false;
+};
+
+namespace {
+
+Fl_Box* Line(int x, int y, int w, const std::string& text, bool right) {
+  auto* b = new Fl_Box(x, y, w, 15);
+  b->copy_label(ui::LabelText(text).c_str());
+  b->align((right ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT) | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  WizardFont f = GetWizardFont(0);
+  b->labelfont(f.face);
+  b->labelsize(12);
+  return b;
+}
+
+void Frame(int x, int y, const std::string& caption) {
+  auto* frame = new Fl_Box(x, y, 320, 85);
+  frame->box(FL_ENGRAVED_FRAME);
+  frame->copy_label(ui::LabelText(caption).c_str());
+  frame->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
+  frame->labelsize(12);
+}
+
+}  // namespace
+
+FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::string& newFileName,
+                                     const FileVersionLines& current,
+                                     const FileVersionLines& offered, Fl_Window* parent)
+    : w_(std::make_unique<Widgets>()) {
+  Widgets& w = *w_;
+  w.parent = parent;
+  w.title = " " + texts[49] + "  '" + newFileName + "'";
+  w.window.label(w.title.c_str());
+  w.window.begin();
+  Frame(10, 5, texts[50]);
+  const FileVersionLines* files[2] = {&current, &offered};
+  const int tops[2] = {25, 140}, firstId[2] = {46, 54};
+  for (int f = 0; f < 2; ++f) {
+    const std::string values[3] = {files[f]->version, files[f]->language, files[f]->description};
+    for (int i = 0; i < 3; ++i) {
+      Line(20, tops[f] + 20 * i, 80, texts[53 + i], true);
+      w.lines[firstId[f] + i] = Line(105, tops[f] + 20 * i, 215, values[i], false);
+    }
+    if (f == 0) {
+      Fl_Box* question = Line(10, 100, 320, texts[52], false);
+      WizardFont bold = GetWizardFont(2);
+      question->labelfont(bold.face);
+      question->labelsize(bold.size);
+      Frame(10, 120, texts[51]);
+    }
+  }
+  auto* yes = new Fl_Button(100, 210, 60, 20);
+  yes->copy_label(ui::LabelText(texts[68], true).c_str());
+  auto* no = new Fl_Button(180, 210, 60, 20);
+  no->copy_label(ui::LabelText(texts[69], true).c_str());
+  w.window.end();
+  yes->callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->PressYes(); }, this);
+  no->callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->PressNo(); }, this);
+  w.window.callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->Close(); }, this);
+  w.window.set_modal();
+  CentreOn(w.window, parent);
+}
+
+FileVersionWindow::~FileVersionWindow() = default;
+
+bool FileVersionWindow::Run(const std::function<void(FileVersionWindow&)>& whenShown) {
+  ParentLock lock(w_->parent);
+  w_->window.show();
+  if (whenShown) whenShown(*this);
+  Wait(w_->window);
+  return w_->answer;
+}
+
+void FileVersionWindow::PressYes() {
+  w_->answer = true;
+  w_->window.hide();
+}
+
+void FileVersionWindow::PressNo() {
+  w_->answer = false;
+  w_->window.hide();
+}
+
+void FileVersionWindow::Close() {}
+
+std::string FileVersionWindow::LineText(int id) const {
+  auto it = w_->lines.find(id);
+  return it == w_->lines.end() || !it->second->label() ? "" : it->second->label();
+}
+
+Fl_Window* FileVersionWindow::Window() { return &w_->window; }
+
+bool AskReplaceFile(const InstallerTexts& texts, const std::string& newFile,
+                    const std::string& currentFile, Fl_Window* parent) {
+  if (!ui::DisplayAvailable()) return false;
+  std::string name = std::filesystem::path(newFile).filename().string();
+  FileVersionWindow window(texts, name, FileVersionLinesOf(currentFile, texts[56]),
+                           FileVersionLinesOf(newFile, texts[56]), parent);
+  return window.Run();
+}
+
+// --- folder chooser --------------------------------------------------------
+
+std::string ChooseFolder(const std::string& title, const std::string& start) {
+  if (!ui::DisplayAvailable()) return "";
+  std::filesystem::path folder(start);
+  std::error_code ec;
+  while (!folder.empty() && folder != folder.root_path() && !std::filesystem::is_directory(folder, ec))
+    folder = folder.parent_path();
+  Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
+  chooser.title(title.c_str());
+  std::string directory = folder.string();
+  if (!directory.empty()) chooser.directory(directory.c_str());
+  if (chooser.show() != 0 || !chooser.filename()) return "";
+  return chooser.filename();
+}
+
+}  // namespace velva::installer

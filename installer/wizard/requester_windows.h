@@ -1,0 +1,89 @@
+// The wizard's small windows: the start-menu folder tree (window 2), the
+// file-version question (window 4) and the folder chooser of button 20.
+// Each runs its own event loop until it ends; the wizard window, when given,
+// is disabled meanwhile.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installer/config/installer_texts.h"
+#include "installer/wizard/file_version_text.h"
+#include "installer/wizard/start_menu_tree.h"
+
+class Fl_Window;
+class Fl_Tree;
+
+namespace velva::installer {
+
+class StartMenuWindow {
+ public:
+  // 220 x 300, centred on `parent` (or the screen); the tree filled from
+  // `items` with the item for `fieldText` selected.
+  StartMenuWindow(const InstallerTexts& texts, const std::vector<StartMenuItem>& items,
+                  const std::string& fieldText, Fl_Window* parent);
+  ~StartMenuWindow();
+  StartMenuWindow(const StartMenuWindow&) = delete;
+  StartMenuWindow& operator=(const StartMenuWindow&) = delete;
+
+  // Shows the window and waits: the picked path ("/"-joined), the field text
+  // when Apply found no selection (after the message), "" when closed.
+  std::string Run(const std::function<void(StartMenuWindow&)>& whenShown = {});
+
+  void Select(const std::string& path);  // "" clears the selection
+  std::string SelectedPath() const;
+  void PressApply();
+  void Close();
+  Fl_Tree* Tree();
+  Fl_Window* Window();
+
+  // Shows the "no valid start menu folder" message; replaceable by tests.
+  std::function<void(const std::string&, const std::string&)> showError;
+
+ private:
+  struct Widgets;
+  std::unique_ptr<Widgets> w_;
+};
+
+// ChooseStartMenuFolder: both start-menu trees of this machine in the window.
+std::string ChooseStartMenuFolder(const InstallerTexts& texts, const std::string& fieldText,
+                                  Fl_Window* parent);
+
+class FileVersionWindow {
+ public:
+  // 340 x 236, the lines of the current and the new file; title after a space.
+  FileVersionWindow(const InstallerTexts& texts, const std::string& newFileName,
+                    const FileVersionLines& current, const FileVersionLines& offered,
+                    Fl_Window* parent);
+  ~FileVersionWindow();
+  FileVersionWindow(const FileVersionWindow&) = delete;
+  FileVersionWindow& operator=(const FileVersionWindow&) = delete;
+
+  // Waits for Yes (true) or No (false); close requests are ignored.
+  bool Run(const std::function<void(FileVersionWindow&)>& whenShown = {});
+  void PressYes();
+  void PressNo();
+  void Close();  // a close request: ignored
+  // The texts of the window's lines, for tests: 46..48 and 54..56.
+  std::string LineText(int id) const;
+  Fl_Window* Window();
+
+ private:
+  struct Widgets;
+  std::unique_ptr<Widgets> w_;
+};
+
+// FileVersionDialog's window for two files; true for Yes.
+bool AskReplaceFile(const InstallerTexts& texts, const std::string& newFile,
+                    const std::string& currentFile, Fl_Window* parent);
+
+// The version lines of a file on this machine (version text and date).
+FileVersionLines FileVersionLinesOf(const std::string& path, const std::string& notAvailable);
+
+// The folder chooser: `title`, starting at `start` (or its nearest existing
+// parent); the chosen folder or "".
+std::string ChooseFolder(const std::string& title, const std::string& start);
+
+}  // namespace velva::installer

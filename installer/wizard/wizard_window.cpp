@@ -1,0 +1,387 @@
+#include "installer/wizard/wizard_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Progress.H>
+#include <FL/Fl_Round_Button.H>
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "installer/wizard/text_pane.h"
+#include "installer/wizard/wizard_fonts.h"
+#include "installer/wizard/wizard_pictures.h"
+#include "platform/ui/message_box.h"
+#include "setup_common/folders.h"
+
+namespace velva::installer {
+
+namespace {
+
+using namespace control;
+
+constexpr int kWidth = 480, kHeight = 335;
+const Fl_Color kLinkColour = fl_rgb_color(0, 64, 128);
+
+// While set, input events are taken from the queue and dropped.
+bool discardInput = false;
+
+int DispatchUnlessDiscarding(int event, Fl_Window* window) {
+  if (discardInput) {
+    switch (event) {
+      case FL_PUSH: case FL_RELEASE: case FL_DRAG: case FL_MOUSEWHEEL: case FL_KEYDOWN:
+      case FL_KEYUP: case FL_SHORTCUT: case FL_PASTE: case FL_DND_ENTER: case FL_DND_DRAG:
+      case FL_DND_RELEASE: case FL_CLOSE:
+        return 1;
+      default:
+        break;
+    }
+  }
+  return Fl::handle_(event, window);
+}
+
+// A text field that reports losing the keyboard focus.
+class FieldInput : public Fl_Input {
+ public:
+  FieldInput(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {}
+  std::function<void()> lostFocus;
+  int handle(int event) override {
+    int used = Fl_Input::handle(event);
+    if (event == FL_UNFOCUS && lostFocus) lostFocus();
+    return used;
+  }
+};
+
+// The window ignores Escape: the wizard ends through its buttons.
+class WizardFrame : public Fl_Double_Window {
+ public:
+  WizardFrame(int w, int h) : Fl_Double_Window(w, h) {}
+  int handle(int event) override {
+    if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) return 1;
+    return Fl_Double_Window::handle(event);
+  }
+};
+
+bool NonEmptyFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
+}
+
+std::string WindowTitle(const SetupSettings& s) {
+  return " " + s.titel + (s.version.empty() ? "" : " " + s.version);
+}
+
+}  // namespace
+
+std::string FirstTextFile(const std::string& folder, const std::string& base) {
+  for (const char* ext : {".rtf", ".txt"}) {
+    std::string path = setup::PathInsideFolder(folder, base + ext);
+    if (!path.empty() && NonEmptyFile(path)) return path;
+  }
+  return "";
+}
+
+struct WizardWindow::Widgets {
+  Widgets(const SetupSettings& s, const InstallerTexts& t, const std::string& folder)
+      : settings(s), texts(t), setupFolder(folder) {}
+  const SetupSettings& settings;
+  const InstallerTexts& texts;
+  std::string setupFolder;
+  std::unique_ptr<WizardModel> model;
+  std::unique_ptr<WizardFrame> window;
+  std::map<int, Fl_Widget*> byId;
+  std::map<int, std::string> labels;  // label storage for texts that change
+  TextPane* licence = nullptr;
+  TextPane* readme = nullptr;
+  bool closedByRequest = false;
+  WizardWindow* owner = nullptr;
+  std::map<Fl_Widget*, std::function<void()>> actions;
+};
+
+namespace {
+
+void SetFont(Fl_Widget* w, int number) {
+  WizardFont f = GetWizardFont(number);
+  w->labelfont(f.face);
+  w->labelsize(f.size);
+}
+
+Fl_Group* Panel(int x, int y, int w, int h, bool white) {
+  auto* g = new Fl_Group(x, y, w, h);
+  g->box(white ? FL_FLAT_BOX : FL_THIN_DOWN_BOX);
+  if (white) g->color(FL_WHITE);
+  return g;
+}
+
+Fl_Box* Text(int x, int y, int w, int h, const std::string& text, int font, bool centred,
+             bool white) {
+  auto* b = new Fl_Box(x, y, w, h);
+  b->copy_label(ui::LabelText(text).c_str());
+  b->align(FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | (centred ? 0 : FL_ALIGN_LEFT));
+  if (white) b->color(FL_WHITE);
+  SetFont(b, font);
+  return b;
+}
+
+template <typename Button>
+Button* MakeButton(int x, int y, int w, int h, const std::string& text, int font) {
+  auto* b = new Button(x, y, w, h);
+  b->copy_label(ui::LabelText(text, true).c_str());
+  SetFont(b, font);
+  return b;
+}
+
+}  // namespace
+
+WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& texts,
+                           const std::string& setupFolder)
+    : w_(std::make_unique<Widgets>(settings, texts, setupFolder)) {
+  Widgets& w = *w_;
+  w.owner = this;
+  auto& id = w.byId;
+  const InstallerTexts& t = texts;
+  w.window = std::make_unique<WizardFrame>(kWidth, kHeight);
+  w.window->copy_label(WindowTitle(settings).c_str());
+  w.window->begin();
+
+  // The welcome page (26) and the side picture (30).
+  id[kWelcomePanel] = Panel(130, 0, 350, 300, true);
+  id[kWelcomeTitle] = Text(140, 10, 330, 60, t[13], 5, true, true);
+  id[kWelcomeText] = Text(140, 80, 330, 120, t[14] + "\n\n" + t[15] + "\n\n" + t[16], 3, false, true);
+  id[kWelcomeFooter] = Text(140, 245, 330, 45, t[17], 3, false, true);
+  static_cast<Fl_Group*>(id[kWelcomePanel])->end();
+  auto* side = new Fl_Box(0, 0, 130, 300);
+  side->box(FL_FLAT_BOX);
+  side->color(FL_WHITE);
+  SetSidePicture(side, setup::PathInsideFolder(setupFolder, settings.bitmap));
+  id[kSidePicture] = side;
+
+  // The page header (1).
+  id[kHeader] = Panel(0, 0, 480, 48, true);
+  id[kHeaderTitle] = Text(10, 10, 415, 15, "", 2, false, true);
+  id[kSubtitle] = Text(20, 25, 405, 15, "", 1, false, true);
+  auto* icon = new Fl_Box(440, 9, 32, 32);
+  SetHeaderIcon(icon, setup::PathInsideFolder(setupFolder, "header.ico"));
+  id[kHeaderIcon] = icon;
+  static_cast<Fl_Group*>(id[kHeader])->end();
+
+  // The licence page (12).
+  id[kLicencePanel] = Panel(0, 50, 480, 250, false);
+  w.licence = new TextPane(10, 60, 455, 190);
+  id[kLicenceView] = w.licence;
+  id[kAccept] = MakeButton<Fl_Round_Button>(10, 258, 455, 15, t[20], 3);
+  static_cast<Fl_Button*>(id[kAccept])->type(FL_RADIO_BUTTON);
+  id[kDecline] = MakeButton<Fl_Round_Button>(10, 277, 455, 15, t[21], 3);
+  static_cast<Fl_Button*>(id[kDecline])->type(FL_RADIO_BUTTON);
+  static_cast<Fl_Group*>(id[kLicencePanel])->end();
+
+  // The settings page (16).
+  id[kSettingsPanel] = Panel(0, 50, 480, 250, false);
+  id[kFolderLabel] = Text(10, 80, 375, 15, t[24], 4, false, false);
+  id[kFolderField] = new FieldInput(10, 105, 300, 20);
+  id[kFolderButton] = MakeButton<Fl_Button>(315, 105, 65, 20, t[65], 0);
+  id[kMenuLabel] = Text(10, 165, 375, 15, t[25], 4, false, false);
+  id[kMenuField] = new FieldInput(10, 190, 175, 20);
+  id[kMenuButton] = MakeButton<Fl_Button>(190, 190, 65, 20, t[65], 0);
+  id[kNoMenuBox] = MakeButton<Fl_Check_Button>(10, 215, 370, 15, t[26], 1);
+  id[kDesktopBox] = MakeButton<Fl_Check_Button>(10, 275, 370, 15, t[27], 3);
+  static_cast<Fl_Group*>(id[kSettingsPanel])->end();
+
+  // The information page (10).
+  id[kReadmePanel] = Panel(0, 50, 480, 250, false);
+  w.readme = new TextPane(10, 60, 455, 225);
+  id[kReadmeView] = w.readme;
+  static_cast<Fl_Group*>(id[kReadmePanel])->end();
+
+  // The install and finish page (31).
+  id[kFinishPanel] = Panel(130, 0, 350, 300, true);
+  id[kFinishTitle] = Text(140, 15, 330, 50, t[30], 5, true, true);
+  id[kFinishHint] = Text(140, 260, 330, 40, t[32], 3, true, true);
+  id[kStatus] = Text(140, 75, 330, 15, "", 4, false, true);
+  auto* run = MakeButton<Fl_Check_Button>(140, 245, 330, 15, t[34], 3);
+  run->color(FL_WHITE);
+  run->labelcolor(FL_BLACK);
+  id[kRunBox] = run;
+  auto* log = new Fl_Browser(140, 100, 330, 130);
+  log->format_char(0);  // log lines are shown as they are
+  log->color(FL_WHITE);
+  id[kLog] = log;
+  auto* progress = new Fl_Progress(140, 245, 330, 20);
+  progress->minimum(0);
+  progress->maximum(100);
+  progress->selection_color(FL_DARK_BLUE);
+  id[kProgress] = progress;
+  static_cast<Fl_Group*>(id[kFinishPanel])->end();
+
+  // The buttons row.
+  auto* link = MakeButton<Fl_Button>(10, 310, 240, 15, settings.web, 2);
+  link->box(FL_NO_BOX);
+  link->labelcolor(kLinkColour);
+  link->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  id[kLink] = link;
+  id[kBack] = MakeButton<Fl_Button>(250, 307, 65, 22, "< " + t[62], 0);
+  id[kNext] = MakeButton<Fl_Button>(320, 307, 65, 22, t[61] + " >", 0);
+  id[kInstall] = MakeButton<Fl_Button>(325, 307, 80, 22, t[66], 6);
+  id[kCancel] = MakeButton<Fl_Button>(415, 307, 60, 22, t[64], 0);
+  id[kFinish] = MakeButton<Fl_Button>(415, 307, 60, 22, t[67], 0);
+  auto* line = new Fl_Box(0, 300, 483, 2);
+  line->box(FL_ENGRAVED_FRAME);
+  w.window->end();
+  w.window->position((Fl::w() - kWidth) / 2, (Fl::h() - kHeight) / 2);
+
+  WizardTextFiles files{FirstTextFile(setupFolder, "licence"), FirstTextFile(setupFolder, "readme")};
+  bool hasLicence = !files.licence.empty() && w.licence->LoadFile(files.licence);
+  bool hasReadme = !files.readme.empty() && w.readme->LoadFile(files.readme);
+  w.model = std::make_unique<WizardModel>(settings, texts, hasLicence, hasReadme);
+  Connect();
+  Sync();
+}
+
+WizardWindow::~WizardWindow() {
+  if (Fl::event_dispatch() == DispatchUnlessDiscarding) Fl::event_dispatch(nullptr);
+}
+
+WizardModel& WizardWindow::Model() { return *w_->model; }
+
+Fl_Window* WizardWindow::Window() { return w_->window.get(); }
+
+Fl_Widget* WizardWindow::Widget(int id) {
+  auto it = w_->byId.find(id);
+  return it == w_->byId.end() ? nullptr : it->second;
+}
+
+bool WizardWindow::ClosedByRequest() const { return w_->closedByRequest; }
+
+void WizardWindow::Show() {
+  Fl::event_dispatch(DispatchUnlessDiscarding);
+  w_->window->show();
+  Sync();
+}
+
+void WizardWindow::RunUntilQuit() {
+  while (!w_->model->Quit() && w_->window->shown()) Fl::wait();
+}
+
+void WizardWindow::Flush() {
+  Sync();
+  Fl::flush();
+  discardInput = true;
+  Fl::check();
+  discardInput = false;
+}
+
+namespace {
+
+void RunAction(Fl_Widget* widget, void* data) {
+  auto* actions = static_cast<std::map<Fl_Widget*, std::function<void()>>*>(data);
+  auto it = actions->find(widget);
+  if (it != actions->end()) it->second();
+}
+
+bool ValueOf(Fl_Widget* w) { return static_cast<Fl_Button*>(w)->value() != 0; }
+
+void SetShown(Fl_Widget* w, bool shown) {
+  if (shown && !w->visible()) w->show();
+  if (!shown && w->visible()) w->hide();
+}
+
+void SetLabel(Fl_Widget* w, const std::string& text) {
+  std::string label = ui::LabelText(text);
+  if (!w->label() || label != w->label()) {
+    w->copy_label(label.c_str());
+    w->redraw_label();
+  }
+}
+
+}  // namespace
+
+void WizardWindow::On(int id, std::function<void()> action) {
+  Fl_Widget* widget = Widget(id);
+  w_->actions[widget] = [this, action] {
+    action();
+    Sync();
+  };
+  widget->callback(RunAction, &w_->actions);
+}
+
+void WizardWindow::Connect() {
+  WizardModel& m = *w_->model;
+  On(kNext, [&m] { m.Next(); });
+  On(kBack, [&m] { m.Back(); });
+  On(kCancel, [&m] { m.Cancel(); });
+  On(kFinish, [&m] { m.Finish(); });
+  On(kAccept, [&m] { m.ChooseAccept(true); });
+  On(kDecline, [&m] { m.ChooseAccept(false); });
+  for (int box : {kNoMenuBox, kDesktopBox, kRunBox})
+    On(box, [this, &m, box] { m.SetChecked(box, ValueOf(Widget(box))); });
+  for (int field : {kFolderField, kMenuField}) {
+    auto* input = static_cast<FieldInput*>(Widget(field));
+    input->when(FL_WHEN_CHANGED);
+    On(field, [&m, input, field] { m.EditField(field, input->value()); });
+    input->lostFocus = [this, &m, field] {
+      m.FieldLostFocus(field);
+      Sync();
+    };
+  }
+  On(kFolderButton, [this, &m] {
+    if (chooseFolder) m.FolderPicked(chooseFolder(m.Texts()[38], m.DerivedInstallFolder()));
+  });
+  On(kMenuButton, [this, &m] {
+    if (chooseStartMenu) m.StartMenuPicked(chooseStartMenu(m.Text(kMenuField)));
+  });
+  On(kLink, [this, &m] {
+    if (openLink) openLink(m.Settings().web);
+  });
+  On(kInstall, [this] {
+    if (install && !w_->model->Installing()) install();
+  });
+  w_->window->callback([](Fl_Widget*, void* data) {
+    auto* self = static_cast<WizardWindow*>(data);
+    WizardModel& model = self->Model();
+    if (model.Installing()) return;
+    model.CloseRequest();
+    self->w_->closedByRequest = model.Quit();
+    self->Sync();
+  }, this);
+}
+
+void WizardWindow::Sync() {
+  WizardModel& m = *w_->model;
+  for (auto& [id, widget] : w_->byId) {
+    SetShown(widget, m.Offered(id));
+    if (m.Enabled(id)) {
+      widget->activate();
+    } else {
+      widget->deactivate();
+    }
+  }
+  for (int id : {kHeaderTitle, kSubtitle, kStatus}) SetLabel(Widget(id), m.Text(id));
+  for (int id : {kFolderField, kMenuField}) {
+    auto* input = static_cast<Fl_Input*>(Widget(id));
+    if (m.Text(id) != input->value()) input->value(m.Text(id).c_str());
+  }
+  for (int id : {kAccept, kDecline, kNoMenuBox, kDesktopBox, kRunBox})
+    static_cast<Fl_Button*>(Widget(id))->value(m.Checked(id) ? 1 : 0);
+  auto* log = static_cast<Fl_Browser*>(Widget(kLog));
+  const std::vector<std::string>& lines = m.Log();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int line = int(i) + 1;
+    if (line > log->size()) {
+      log->add(lines[i].c_str());
+    } else if (lines[i] != log->text(line)) {
+      log->text(line, lines[i].c_str());
+    }
+  }
+  if (log->size() > 0) log->bottomline(log->size());
+  static_cast<Fl_Progress*>(Widget(kProgress))->value(float(m.ProgressPercent()));
+  w_->window->redraw();
+}
+
+}  // namespace velva::installer

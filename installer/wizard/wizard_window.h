@@ -1,0 +1,66 @@
+// The setup wizard's FLTK window: every control of the wizard's layout at its
+// position, a thin view over WizardModel. User actions go to the model and
+// the window then shows the model's state again (Sync). What needs more than
+// the model (the installation, the two folder choosers, the link) is handed
+// to the functions the runner sets.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "installer/wizard/wizard_model.h"
+
+class Fl_Widget;
+class Fl_Window;
+
+namespace velva::installer {
+
+struct WizardTextFiles {
+  std::string licence;  // "" when there is none
+  std::string readme;
+};
+
+// The first existing, non-empty one of folder + base + ".rtf" and ".txt"; "".
+std::string FirstTextFile(const std::string& folder, const std::string& base);
+
+class WizardWindow {
+ public:
+  // Builds the hidden window (needs a display): loads the licence and readme
+  // into their viewers, the side picture (setupFolder + settings.bitmap) and
+  // "header.ico" (else the built-in icon); unreadable files show nothing.
+  WizardWindow(const SetupSettings& settings, const InstallerTexts& texts,
+               const std::string& setupFolder);
+  ~WizardWindow();
+  WizardWindow(const WizardWindow&) = delete;
+  WizardWindow& operator=(const WizardWindow&) = delete;
+
+  WizardModel& Model();
+  Fl_Window* Window();
+  Fl_Widget* Widget(int id);  // nullptr for an unknown id
+
+  // Set by the runner.
+  std::function<void()> install;                                  // button 8
+  std::function<std::string(const std::string&, const std::string&)> chooseFolder;  // title, start
+  std::function<std::string(const std::string&)> chooseStartMenu;  // the field's text
+  std::function<void(const std::string&)> openLink;
+
+  void Show();
+  // Waits for and handles events until the model quits or the window is gone.
+  void RunUntilQuit();
+  // Shows the model's state.
+  void Sync();
+  // Shows the model's state and takes every pending event without handling
+  // it (a click during the installation does nothing).
+  void Flush();
+  // True when the model quit through the window's close request.
+  bool ClosedByRequest() const;
+
+ private:
+  void Connect();
+  void On(int id, std::function<void()> action);
+  struct Widgets;
+  std::unique_ptr<Widgets> w_;
+};
+
+}  // namespace velva::installer

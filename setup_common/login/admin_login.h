@@ -1,0 +1,66 @@
+// The administrator login of the installer and the uninstaller: window 5
+// (user name, password, Login) and what a login attempt does here: PAM where
+// it can decide, then the privileged helper through su (elevation.h). The
+// password is cleared from the field and from every copy after each attempt.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/os/password_check.h"
+#include "platform/os/privileged_helper.h"
+
+class Fl_Window;
+
+namespace velva::setup {
+
+struct LoginTexts {
+  std::string title;       // window title, shown after a space
+  std::string user, password, button;
+  std::string errorTitle, errorText;
+};
+
+enum class LoginOutcome { Accepted, Refused, Failed };
+
+// One attempt with the typed account and password; must clear `password`.
+using LoginAttempt = std::function<LoginOutcome(const std::string& user, std::string& password)>;
+
+// The system's attempt: PAM through `service` first (a refusal is final where
+// PAM can check the account: as root or for the own account), then the
+// helper as that account through `launch`.
+LoginAttempt SystemLoginAttempt(const os::PamService& service, const os::HelperLaunch& launch);
+
+class LoginWindow {
+ public:
+  // Builds the hidden 260 x 135 window, centred on the screen.
+  LoginWindow(const LoginTexts& texts, LoginAttempt attempt,
+              std::function<void(const std::string&, const std::string&)> showError);
+  ~LoginWindow();
+  LoginWindow(const LoginWindow&) = delete;
+  LoginWindow& operator=(const LoginWindow&) = delete;
+
+  // Shows the window and waits until a login succeeded (true) or the window
+  // was closed (false). `whenShown` (tests) runs once it is on the screen.
+  bool Run(const std::function<void(LoginWindow&)>& whenShown = {});
+
+  // What a user does, through the widgets' own callbacks.
+  void Type(const std::string& user, const std::string& password);
+  void PressLogin();
+  void Close();
+
+  std::string UserText() const;
+  size_t PasswordLength() const;
+  Fl_Window* Window();
+
+ private:
+  struct Widgets;
+  std::unique_ptr<Widgets> w_;
+};
+
+// Shows the login window when a display is there; true after a successful
+// login. `showError` defaults to a message box with the error icon.
+bool RunAdminLogin(const LoginTexts& texts, const LoginAttempt& attempt,
+                   std::function<void(const std::string&, const std::string&)> showError = {});
+
+}  // namespace velva::setup
