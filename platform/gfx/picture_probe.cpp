@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/gfx/ico_reader.h"
 
@@ -45,10 +46,32 @@ void ProbeJpeg(std::span<const uint8_t> b, PictureProbe& probe) {
     if (IsFrameHeader(marker) && pos + 9 <= b.size()) {
       probe.height = static_cast<int>(Be16(&b[pos + 5]));
       probe.width = static_cast<int>(Be16(&b[pos + 7]));
+      // Inside the compressed data an 0xFF byte is always followed by 0x00 or
+      // a restart marker, so FF D9 only appears as the end of the image.
+      static constexpr uint8_t kEnd[2] = {0xFF, 0xD9};
+      probe.complete = std::search(b.begin() + static_cast<ptrdiff_t>(pos), b.end(), kEnd, kEnd + 2) != b.end();
       return;
     }
     pos += 2 + length;
   }
+}
+
+// Sub-blocks (a length byte, then that many bytes) up to the empty one; the
+// position after it, or nothing when the bytes end first.
+std::optional<size_t> SkipSubBlocks(std::span<const uint8_t> b, size_t pos) {
+  while (pos < b.size() && b[pos] != 0) pos += 1 + size_t{b[pos]};
+  if (pos >= b.size()) return std::nullopt;
+  return pos + 1;
+}
+
+// The first image: descriptor, local colour table, code size, data blocks.
+void ProbeGifImage(std::span<const uint8_t> b, size_t pos, PictureProbe& probe) {
+  if (b.size() - pos < 10) return;
+  probe.width = std::max(probe.width, static_cast<int>(Le16(&b[pos + 1]) + Le16(&b[pos + 5])));
+  probe.height = std::max(probe.height, static_cast<int>(Le16(&b[pos + 3]) + Le16(&b[pos + 7])));
+  const uint8_t flags = b[pos + 9];
+  pos += 10 + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0) + 1;  // and the LZW code size
+  probe.complete = pos <= b.size() && SkipSubBlocks(b, pos).has_value();
 }
 
 // Logical screen, then blocks up to the first image descriptor.
@@ -59,15 +82,13 @@ void ProbeGif(std::span<const uint8_t> b, PictureProbe& probe) {
   size_t pos = 13 + ((b[10] & 0x80) ? 3u << ((b[10] & 7) + 1) : 0);
   while (pos < b.size()) {
     if (b[pos] == 0x2C) {
-      if (b.size() - pos < 10) return;
-      probe.width = std::max(probe.width, static_cast<int>(Le16(&b[pos + 1]) + Le16(&b[pos + 5])));
-      probe.height = std::max(probe.height, static_cast<int>(Le16(&b[pos + 3]) + Le16(&b[pos + 7])));
+      ProbeGifImage(b, pos, probe);
       return;
     }
     if (b[pos] != 0x21 || b.size() - pos < 3) return;
-    pos += 2;  // introducer and label, then sub-blocks up to an empty one
-    while (pos < b.size() && b[pos] != 0) pos += 1 + b[pos];
-    ++pos;
+    const std::optional<size_t> next = SkipSubBlocks(b, pos + 2);  // after introducer and label
+    if (!next) return;
+    pos = *next;
   }
 }
 
@@ -83,6 +104,7 @@ PictureProbe ProbePicture(std::span<const uint8_t> b) {
   } else if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) {
     probe.format = PictureFormat::Png;
     ProbePng(b, probe);
+    probe.complete = true;  // decoded by libpng, which checks the data itself
   } else if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
     probe.format = PictureFormat::Jpeg;
     ProbeJpeg(b, probe);

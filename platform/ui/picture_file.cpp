@@ -31,9 +31,9 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
   return !in.bad() && !bytes.empty() && bytes.size() <= kMaxPictureFileSize;
 }
 
-// FLTK's own readers, given only files whose header promises a sane size.
+// FLTK's own readers, given only complete files whose header promises a sane size.
 Fl_RGB_Image* LoadThroughFltk(const std::string& path, const gfx::PictureProbe& probe) {
-  if (!gfx::ProbedSizeAllowed(probe)) return nullptr;
+  if (!gfx::ProbedSizeAllowed(probe) || !probe.complete) return nullptr;
   if (probe.format == gfx::PictureFormat::Jpeg) {
     auto jpeg = std::make_unique<Fl_JPEG_Image>(path.c_str());
     if (jpeg->fail() || jpeg->w() <= 0 || jpeg->h() <= 0) return nullptr;

@@ -145,26 +145,31 @@ TEST(IcoReader, RefusesDamagedAndHostileFiles) {
 TEST(PictureProbe, FormatsAndSizesFromHeaders) {
   const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                      0, 0, 1, 0, 0, 0, 0, 200};
-  const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 1, 2, 0xFF, 0xFF, 0xC2, 0, 11, 8, 0, 90, 1, 44, 3};
+  const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 1, 2, 0xFF, 0xFF, 0xC2, 0, 11, 8, 0, 90, 1, 44, 3,
+                      0xFF, 0xDA, 0, 2, 0x12, 0xFF, 0x00, 0xFF, 0xD9};
+  const Bytes jpegCut(jpeg.begin(), jpeg.end() - 2);
   const Bytes jpegNoFrame = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 1, 2, 0xFF, 0xDA, 0, 4};
   const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 10, 0, 10, 0, 0x80, 0, 0, 1, 2, 3, 4, 5, 6,
-                     0x21, 0xF9, 4, 0, 0, 0, 0, 0, 0x2C, 5, 0, 0, 0, 200, 0, 3, 0, 0};
+                     0x21, 0xF9, 4, 0, 0, 0, 0, 0, 0x2C, 5, 0, 0, 0, 200, 0, 3, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+  const Bytes gifCut(gif.begin(), gif.end() - 3);
   const Bytes huge = {'G', 'I', 'F', '8', '7', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0};
   struct Case {
     const char* what;
     Bytes bytes;
     PictureFormat format;
     int width, height;
-    bool allowed;
+    bool allowed, complete;
   } cases[] = {
-      {"PNG", png, PictureFormat::Png, 256, 200, true},
-      {"JPEG after an APP0 segment and fill", jpeg, PictureFormat::Jpeg, 300, 90, true},
-      {"JPEG without a frame header", jpegNoFrame, PictureFormat::Jpeg, 0, 0, false},
-      {"GIF image wider than its screen", gif, PictureFormat::Gif, 205, 10, true},
-      {"GIF of 65535 x 65535", huge, PictureFormat::Gif, 65535, 65535, false},
-      {"BMP", {'B', 'M'}, PictureFormat::Bmp, 0, 0, false},
-      {"icon", IcoFile({Entry(16, 4, Colour(1))}), PictureFormat::Icon, 0, 0, false},
-      {"text", {'h', 'i'}, PictureFormat::Unknown, 0, 0, false},
+      {"PNG", png, PictureFormat::Png, 256, 200, true, true},
+      {"JPEG after an APP0 segment and fill", jpeg, PictureFormat::Jpeg, 300, 90, true, true},
+      {"JPEG cut before its end marker", jpegCut, PictureFormat::Jpeg, 300, 90, true, false},
+      {"JPEG without a frame header", jpegNoFrame, PictureFormat::Jpeg, 0, 0, false, false},
+      {"GIF image wider than its screen", gif, PictureFormat::Gif, 205, 10, true, true},
+      {"GIF cut inside its data blocks", gifCut, PictureFormat::Gif, 205, 10, true, false},
+      {"GIF of 65535 x 65535", huge, PictureFormat::Gif, 65535, 65535, false, false},
+      {"BMP", {'B', 'M'}, PictureFormat::Bmp, 0, 0, false, false},
+      {"icon", IcoFile({Entry(16, 4, Colour(1))}), PictureFormat::Icon, 0, 0, false, false},
+      {"text", {'h', 'i'}, PictureFormat::Unknown, 0, 0, false, false},
   };
   for (const Case& c : cases) {
     const PictureProbe probe = ProbePicture(c.bytes);
@@ -172,6 +177,7 @@ TEST(PictureProbe, FormatsAndSizesFromHeaders) {
     EXPECT_EQ(probe.width, c.width) << c.what;
     EXPECT_EQ(probe.height, c.height) << c.what;
     EXPECT_EQ(ProbedSizeAllowed(probe), c.allowed) << c.what;
+    EXPECT_EQ(probe.complete, c.complete) << c.what;
   }
 }
 
