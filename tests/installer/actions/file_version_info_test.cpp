@@ -34,7 +34,10 @@ class FileVersionInfo : public ::testing::Test {
     return ReadFileVersionInfo(Write("program.exe", BuildPe(version, false, resourceLanguage).bytes));
   }
 
-  fs::path dir_ = fs::temp_directory_path() / "velva_file_version_info";
+  // One folder per test: CTest runs the tests of this file side by side.
+  fs::path dir_ = fs::temp_directory_path() /
+                  (std::string("velva_file_version_") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(FileVersionInfo, FieldsFromTheFirstTranslation) {
