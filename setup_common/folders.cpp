@@ -8,6 +8,8 @@
 #include "platform/os/special_folders.h"
 #include "setup_common/registry_values.h"
 
+namespace velva::setup {
+
 namespace {
 
 struct Placeholder {
@@ -29,8 +31,9 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 // placeholder, so the path is the text between the first and the 7th-last
 // character.
 std::string DevelopmentFolder(const std::string& verb) {
-  std::string command = ReadRegistryString(
-      RegistryRoot::ClassesRoot, "Applications\\PureBasic.exe\\shell\\" + verb + "\\command", "");
+  std::string command =
+      ReadRegistryString(os::RegistryRoot::ClassesRoot,
+                         "Applications\\PureBasic.exe\\shell\\" + verb + "\\command", "");
   if (command.size() <= 7) return "";
   std::string program = command.substr(1, command.size() - 7);
   size_t last = program.find_last_of("\\/");
@@ -41,17 +44,17 @@ std::string FolderForCode(int code) {
   switch (code) {
     case -8: return DevelopmentFolder("edit");
     case -7: return DevelopmentFolder("open");
-    case -6: return SystemFolderPath(SystemFolder::ProgramFiles);
+    case -6: return os::SystemFolderPath(os::SystemFolder::ProgramFiles);
     case -5: {
       std::string data = SpecialFolder(26);
       return data.empty() ? "" : data + "Microsoft/Internet Explorer/Quick Launch/";
     }
-    case -4: return SystemFolderPath(SystemFolder::Temp);
-    case -3: return SystemFolderPath(SystemFolder::Windows);
-    case -2: return SystemFolderPath(SystemFolder::System);
-    case -1: return SystemFolderPath(SystemFolder::Current);
-    case 43: return SystemFolderPath(SystemFolder::CommonFiles);
-    default: return code < 0 ? "" : ShellFolderPath(code);
+    case -4: return os::SystemFolderPath(os::SystemFolder::Temp);
+    case -3: return os::SystemFolderPath(os::SystemFolder::Windows);
+    case -2: return os::SystemFolderPath(os::SystemFolder::System);
+    case -1: return os::SystemFolderPath(os::SystemFolder::Current);
+    case 43: return os::SystemFolderPath(os::SystemFolder::CommonFiles);
+    default: return code < 0 ? "" : os::ShellFolderPath(code);
   }
 }
 
@@ -118,3 +121,5 @@ bool EnsureFolder(const std::string& path) {
   std::filesystem::create_directories(folder, error);
   return std::filesystem::is_directory(folder, error);
 }
+
+}  // namespace velva::setup

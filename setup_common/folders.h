@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace velva::setup {
+
 // The folder for a code: negative codes are the installer's own (-8/-7 the
 // development environment's folder from the registry, -6 program files,
 // -5 quick launch, -4 temp, -3 configuration ("Windows"), -2 shared libraries
@@ -40,3 +42,5 @@ std::string PathInsideFolder(const std::string& folder, const std::string& relat
 
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool EnsureFolder(const std::string& path);
+
+}  // namespace velva::setup

@@ -10,6 +10,8 @@
 
 #include "setup_common/text_encoding.h"
 
+namespace velva::setup {
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -256,3 +258,5 @@ bool WriteIniString(const std::string& path, std::string_view group, std::string
   file.WriteString(group, key, value);
   return file.Save(path);
 }
+
+}  // namespace velva::setup

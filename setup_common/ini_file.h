@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace velva::setup {
+
 // Files larger than this, or with more lines, are not read: they yield the
 // callers' defaults.
 constexpr size_t kMaxIniBytes = 8 * 1024 * 1024;
@@ -79,3 +81,5 @@ std::string ReadIniString(const std::string& path, std::string_view group,
                           std::string_view key, std::string_view fallback = "");
 bool WriteIniString(const std::string& path, std::string_view group, std::string_view key,
                     std::string_view value);
+
+}  // namespace velva::setup

@@ -1,5 +1,7 @@
 #include "setup_common/registry_values.h"
 
+namespace velva::setup {
+
 namespace {
 
 // The installer reads values through a 255-byte buffer that keeps a final zero.
@@ -15,12 +17,14 @@ std::string CutUtf8(const std::string& text, size_t limit) {
 
 }  // namespace
 
-int WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,
+int WriteRegistryString(os::RegistryRoot root, const std::string& key, const std::string& name,
                         const std::string& text) {
-  return static_cast<int>(RegistrySetString(root, key, name, text));
+  return static_cast<int>(os::RegistrySetString(root, key, name, text));
 }
 
-std::string ReadRegistryString(RegistryRoot root, const std::string& key,
+std::string ReadRegistryString(os::RegistryRoot root, const std::string& key,
                                const std::string& name) {
-  return CutUtf8(RegistryGetString(root, key, name).value_or(""), kMaxReadBytes);
+  return CutUtf8(os::RegistryGetString(root, key, name).value_or(""), kMaxReadBytes);
 }
+
+}  // namespace velva::setup

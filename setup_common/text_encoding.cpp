@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velva::setup {
+
 namespace {
 
 // Characters of the bytes 0x80..0x9F; the others equal their byte value.
@@ -74,3 +76,5 @@ bool IsAscii(std::string_view bytes) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }
+
+}  // namespace velva::setup

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace velva::setup {
+
 // Every byte as its Windows-1252 character, in UTF-8. The five bytes that
 // code page leaves undefined become the control character of the same number.
 std::string Cp1252ToUtf8(std::string_view bytes);
@@ -13,3 +15,5 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string SanitizeUtf8(std::string_view bytes);
 
 bool IsAscii(std::string_view bytes);
+
+}  // namespace velva::setup

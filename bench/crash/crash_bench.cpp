@@ -3,6 +3,8 @@
 
 #include "game/crash/crash_guard.h"
 
+using namespace velva::game;
+
 namespace {
 
 [[gnu::noinline]] void Step(GameState& state) { benchmark::DoNotOptimize(state.deckCount += 1); }
@@ -17,17 +19,17 @@ void BM_PlainCall(benchmark::State& loop) {
 BENCHMARK(BM_PlainCall);
 
 void BM_RunGuarded(benchmark::State& loop) {
-  crash::Install(true, "");
+  InstallCrashGuard(true, "");
   GameState* state = new GameState;
-  for (auto _ : loop) benchmark::DoNotOptimize(crash::RunGuarded(Step, *state));
+  for (auto _ : loop) benchmark::DoNotOptimize(RunGuarded(Step, *state));
   delete state;
 }
 BENCHMARK(BM_RunGuarded);
 
 void BM_RunGuardedCallLambda(benchmark::State& loop) {
-  crash::Install(true, "");
+  InstallCrashGuard(true, "");
   int counter = 0;
-  for (auto _ : loop) benchmark::DoNotOptimize(crash::RunGuardedCall([&counter] { ++counter; }));
+  for (auto _ : loop) benchmark::DoNotOptimize(RunGuardedCall([&counter] { ++counter; }));
 }
 BENCHMARK(BM_RunGuardedCallLambda);
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace gfx;
+using namespace velva::gfx;
 
 // A card face: key-black beyond the rounded corners, white inside, a few strokes.
 Sprite* CardFace(int variant) {

@@ -6,6 +6,8 @@
 #include "game/cards/super_sprite3d.h"
 #include "platform/gfx/sprite3d.h"
 
+using namespace velva::game;
+
 static void BM_CreateAllCards(benchmark::State& state) {
   for (auto _ : state) {
     SuperSprite3DInit();

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace gfx;
+using namespace velva::gfx;
 
 // A 100 x 150 card-like texture: key-black outside rounded corners, a pattern inside.
 Sprite* CardTexture(int variant = 0) {

@@ -67,7 +67,7 @@ void BM_DecodeBlocks(benchmark::State& state) {
   std::vector<uint8_t> out(TotalBytes() + 8);
   for (auto _ : state) {
     for (const auto& f : Corpus()) {
-      size_t n = velva::package::DecodeBlock(f.block.data(), f.block.size(), out.data(), f.data.size() + 8);
+      size_t n = velva::installer::DecodeBlock(f.block.data(), f.block.size(), out.data(), f.data.size() + 8);
       if (n != f.data.size()) state.SkipWithError("decode failed");
     }
     benchmark::DoNotOptimize(out.data());

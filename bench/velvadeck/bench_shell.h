@@ -10,7 +10,7 @@
 #include "game/shell/headless_host.h"
 #include "game/shell/shell.h"
 
-namespace bench_shell {
+namespace velva::game::bench_shell {
 
 inline void WorkInTemporaryFolder(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() / name;
@@ -45,4 +45,4 @@ inline bool StartShellWith(HeadlessHost& host, int32_t menuId, const std::string
   return true;
 }
 
-}  // namespace bench_shell
+}  // namespace velva::game::bench_shell

@@ -7,6 +7,8 @@
 #include "game/animation/turning_card.h"
 #include "bench/velvadeck/bench_shell.h"
 
+using namespace velva::game;
+
 namespace {
 
 constexpr int32_t MENU_FAST15 = 103;

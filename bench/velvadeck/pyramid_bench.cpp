@@ -5,6 +5,8 @@
 
 #include "bench/velvadeck/bench_shell.h"
 
+using namespace velva::game;
+
 namespace {
 
 constexpr int32_t MENU_PYRAMID13 = 101;

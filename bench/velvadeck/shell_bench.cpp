@@ -9,6 +9,8 @@
 #include "game/shell/headless_host.h"
 #include "game/shell/shell.h"
 
+using namespace velva::game;
+
 namespace {
 
 // Start-up reads and frames never write the preferences file; keep it away anyway.

@@ -7,6 +7,8 @@
 
 #include "setup_common/ini_file.h"
 
+using namespace velva::setup;
+
 namespace {
 
 std::map<std::string, std::string> AllValues(const IniFile& ini) {

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> block = velva::pack::EncodeBlock(data, size);
   std::vector<uint8_t> out(size + 8);
-  size_t n = velva::package::DecodeBlock(block.data(), block.size(), out.data(), out.size());
+  size_t n = velva::installer::DecodeBlock(block.data(), block.size(), out.data(), out.size());
   if (size > 0 && (n != size || std::memcmp(out.data(), data, size) != 0)) __builtin_trap();
   return 0;
 }

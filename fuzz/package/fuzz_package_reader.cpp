@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (f == nullptr) return 0;
   std::fwrite(data, 1, size, f);
   std::fclose(f);
-  if (velva::package::OpenPackage(carrier)) {
-    velva::package::ExtractPackage(dest, "txt|");
-    velva::package::ClosePackage();
+  if (velva::installer::OpenPackage(carrier)) {
+    velva::installer::ExtractPackage(dest, "txt|");
+    velva::installer::ClosePackage();
     nftw(dest.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
   }
   return 0;

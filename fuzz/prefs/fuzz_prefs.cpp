@@ -6,6 +6,8 @@
 
 #include "game/prefs/fast_preferences.h"
 
+using namespace velva::game;
+
 namespace {
 
 void Require(bool condition) {

@@ -6,6 +6,8 @@
 
 #include "platform/os/registry_document.h"
 
+using namespace velva::os;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string root = "HKEY_CURRENT_USER";
   RegistryDocument doc;

@@ -7,6 +7,8 @@
 
 #include "game/shell/script.h"
 
+using namespace velva::game;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const ScriptParse parse = ParseScript(text);

@@ -3,6 +3,8 @@
 #include "game/cards/card_maker.h"
 #include "game/model/clock.h"
 
+namespace velva::game {
+
 std::vector<MovingCard> MovingCards;
 std::vector<MovingCard> QueuedMoves;
 
@@ -83,3 +85,5 @@ void ClearMovingCards() {
   MovingCards.clear();
   QueuedMoves.clear();
 }
+
+}  // namespace velva::game

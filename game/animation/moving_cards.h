@@ -9,6 +9,8 @@
 #include "game/animation/tween.h"
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 struct MovingCard {
   int32_t startX = 0, startY = 0;    // surface pixels, top-left of the card
   int32_t targetX = 0, targetY = 0;
@@ -44,3 +46,5 @@ void UpdateMovingCards();
 // Empties the running and the queued flights (a game change); the cards keep
 // whatever state they had.
 void ClearMovingCards();
+
+}  // namespace velva::game

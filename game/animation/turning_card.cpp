@@ -3,6 +3,8 @@
 #include "game/cards/card_maker.h"
 #include "game/model/clock.h"
 
+namespace velva::game {
+
 std::vector<TurningCard> TurningCards;
 
 namespace {
@@ -72,3 +74,5 @@ void UpdateTurningCards() {
 }
 
 void ClearTurningCards() { TurningCards.clear(); }
+
+}  // namespace velva::game

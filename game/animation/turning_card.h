@@ -7,6 +7,8 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 struct TurningCard {
   int32_t angle = 0;          // thousandths of a degree: 0 face to the viewer, 180000 back
   int32_t targetAngle = 0;
@@ -33,3 +35,5 @@ void UpdateTurningCards();
 // Drops every running turn; the shell never calls it (a turn runs to its end
 // across a game change), tests and a shutdown may.
 void ClearTurningCards();
+
+}  // namespace velva::game

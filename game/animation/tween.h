@@ -8,6 +8,8 @@
 
 #include "game/model/clock.h"
 
+namespace velva::game {
+
 // Value between start and target after (NowMs() - startTime) of duration ms,
 // truncated toward zero and never past target. A duration <= 0 or a start
 // time in the future are treated as "arrived" and "not started".
@@ -29,3 +31,5 @@ inline int32_t TweenValueAt(int32_t start, int32_t target, int32_t duration, int
 inline int32_t TweenValue(int32_t start, int32_t target, int32_t duration, int64_t startTime) {
   return TweenValueAt(start, target, duration, startTime, NowMs());
 }
+
+}  // namespace velva::game

@@ -1,5 +1,7 @@
 #include "game/assets/card_assets.h"
 
+namespace velva::game {
+
 extern const uint8_t kBigSuitSheet[];
 extern const size_t kBigSuitSheet_size;
 extern const uint8_t kSmallSuitSheet[];
@@ -13,3 +15,5 @@ EmbeddedPng BigSuitSheetPng() { return {kBigSuitSheet, kBigSuitSheet_size}; }
 EmbeddedPng SmallSuitSheetPng() { return {kSmallSuitSheet, kSmallSuitSheet_size}; }
 EmbeddedPng BlankFacePng() { return {kBlankFace, kBlankFace_size}; }
 EmbeddedPng CardBackPng() { return {kCardBack, kCardBack_size}; }
+
+}  // namespace velva::game

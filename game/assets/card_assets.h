@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace velva::game {
+
 struct EmbeddedPng {
   const uint8_t* data;  // static storage, never freed
   size_t size;          // bytes
@@ -14,3 +16,5 @@ EmbeddedPng BigSuitSheetPng();    // 106 x 138: diamond, heart / spade, club, ea
 EmbeddedPng SmallSuitSheetPng();  // 53 x 69: the same at 26 x 34
 EmbeddedPng BlankFacePng();       // 100 x 150 white face, rounded, bevelled
 EmbeddedPng CardBackPng();        // 100 x 150 marbled rose back
+
+}  // namespace velva::game

@@ -1,4 +1,5 @@
-# Turns one binary file into a C++ source defining a byte array and its size.
+# Turns one binary file into a C++ source defining a byte array and its size in
+# velva::game, where card_assets.cpp declares them.
 # cmake -DINPUT=file.png -DOUTPUT=file.cpp -DNAME=symbol -P embed_png.cmake
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
@@ -8,6 +9,8 @@ string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x
 file(WRITE "${OUTPUT}.tmp"
   "// Generated from ${INPUT}; do not edit.\n"
   "#include <cstddef>\n#include <cstdint>\n"
+  "namespace velva::game {\n"
   "extern const uint8_t ${NAME}[] = {\n${bytes}\n};\n"
-  "extern const size_t ${NAME}_size = ${size};\n")
+  "extern const size_t ${NAME}_size = ${size};\n"
+  "}  // namespace velva::game\n")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

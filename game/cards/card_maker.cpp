@@ -9,6 +9,8 @@
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite3d.h"
 
+namespace velva::game {
+
 std::array<SuitImages, 4> SuitImage{};
 std::array<gfx::Sprite3D*, 53> CardSprite3D{};
 std::array<SuperSprite3D*, 53> CardSuperSprite{};
@@ -183,3 +185,5 @@ void DrawCardScaled(int32_t card, int32_t x, int32_t y, int32_t percent) {
   gfx::ZoomSprite3D(CardSprite3D[card], percent * CARD_WIDTH / 100, percent * CARD_HEIGHT / 100);
   gfx::DisplaySprite3D(CardSprite3D[card], x, y, 255);
 }
+
+}  // namespace velva::game

@@ -10,11 +10,13 @@
 #include "game/model/definitions.h"
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 class Image;
 class Sprite;
 class Sprite3D;
-}  // namespace gfx
+}  // namespace velva::gfx
+
+namespace velva::game {
 
 constexpr int32_t CARD_IMAGE_WIDTH = 100;   // picture size of every face and the back
 constexpr int32_t CARD_IMAGE_HEIGHT = 150;
@@ -61,3 +63,5 @@ void DrawCardScaled(int32_t card, int32_t x, int32_t y, int32_t percent);
 
 constexpr int32_t EmptyCellCard() { return CARD_BACK; }
 constexpr int32_t EmptyFoundationCard() { return CARD_BACK; }
+
+}  // namespace velva::game

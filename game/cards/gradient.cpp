@@ -5,6 +5,8 @@
 #include "platform/gfx/drawing.h"
 #include "platform/gfx/sprite.h"
 
+namespace velva::game {
+
 namespace {
 
 // One channel of line i: start - i * delta in 32-bit floats, rounded.
@@ -40,3 +42,5 @@ gfx::Sprite* CreateGradientSprite(int32_t width, int32_t height, gfx::Color from
   gfx::StopDrawing();
   return sprite;
 }
+
+}  // namespace velva::game

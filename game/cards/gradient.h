@@ -5,9 +5,11 @@
 
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 class Sprite;
 }
+
+namespace velva::game {
 
 constexpr int32_t GRADIENT_LEFT_TO_RIGHT = 0;  // one vertical line per column
 constexpr int32_t GRADIENT_TOP_TO_BOTTOM = 1;  // one horizontal line per row
@@ -21,3 +23,5 @@ gfx::Color GradientLineColour(gfx::Color from, gfx::Color to, int32_t i, int32_t
 // Null when the sprite could not be created (also for a size of 0 or less).
 gfx::Sprite* CreateGradientSprite(int32_t width, int32_t height, gfx::Color from, gfx::Color to,
                                   int32_t direction);
+
+}  // namespace velva::game

@@ -9,6 +9,8 @@
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite3d.h"
 
+namespace velva::game {
+
 std::vector<PointLabel> PointLabels;
 std::vector<PointSprite> PointSprites;
 
@@ -85,3 +87,5 @@ void ClearPointSprites() {
   for (PointSprite& label : PointSprites) gfx::FreeSprite3D(label.sprite3D);
   PointSprites.clear();
 }
+
+}  // namespace velva::game

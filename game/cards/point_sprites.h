@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-namespace gfx {
+namespace velva::gfx {
 class Sprite;
 class Sprite3D;
-}  // namespace gfx
+}  // namespace velva::gfx
+
+namespace velva::game {
 
 struct PointLabel {
   int32_t points = 0;
@@ -46,3 +48,5 @@ void UpdatePointSprites();
 
 // Drops every running label (a game change); the cache stays.
 void ClearPointSprites();
+
+}  // namespace velva::game

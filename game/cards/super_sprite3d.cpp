@@ -6,6 +6,8 @@
 
 #include "platform/gfx/sprite3d.h"
 
+namespace velva::game {
+
 namespace {
 
 std::vector<std::unique_ptr<SuperSprite3D>> records;
@@ -114,3 +116,5 @@ void SuperSprite3DDisplay(SuperSprite3D* record, int32_t opacity) {
   gfx::TransformSprite3D(record->sprite, quad);
   gfx::DisplaySprite3D(record->sprite, 0, 0, opacity);
 }
+
+}  // namespace velva::game

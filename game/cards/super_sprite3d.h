@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 
-namespace gfx {
+namespace velva::gfx {
 class Sprite3D;
 }
+
+namespace velva::game {
 
 constexpr float SUPER_SPRITE_FOCAL = 577.0f;  // depth at which a quad shows its nominal size
 
@@ -59,3 +61,5 @@ bool SuperSprite3DFacesViewer(const SuperSprite3D& record);
 // Projects and draws the quad at opacity 0..255 inside a 3D scene; draws
 // nothing when the position's z is 0 or below or the record has no sprite.
 void SuperSprite3DDisplay(SuperSprite3D* record, int32_t opacity);
+
+}  // namespace velva::game

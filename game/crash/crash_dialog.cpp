@@ -14,7 +14,7 @@
 #include <cmath>
 #include <vector>
 
-namespace crash {
+namespace velva::game {
 namespace {
 
 constexpr int kWidth = 400;
@@ -193,4 +193,4 @@ DialogResult RunCrashDialog(const DialogContent& content, Fl_Window* mainWindow,
   return dialog.Run(mainWindow);
 }
 
-}  // namespace crash
+}  // namespace velva::game

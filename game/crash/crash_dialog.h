@@ -10,7 +10,7 @@
 
 class Fl_Window;
 
-namespace crash {
+namespace velva::game {
 
 constexpr const char* kDialogTitle = "Velvadeck V0.15. [RunTime-Error]";
 
@@ -31,4 +31,4 @@ DialogResult RunCrashDialog(const DialogContent& content, Fl_Window* mainWindow,
 // shown (no display).
 bool DisplayAvailable();
 
-}  // namespace crash
+}  // namespace velva::game

@@ -29,7 +29,7 @@
 #define VELVA_CRASH_SOURCE_DIR ""
 #endif
 
-namespace crash {
+namespace velva::game {
 namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGFPE, SIGILL, SIGBUS};
@@ -227,7 +227,7 @@ bool InstallHandlers() {
 
 }  // namespace
 
-bool Install(bool headless, const std::string& programPath) {
+bool InstallCrashGuard(bool headless, const std::string& programPath) {
   std::string shownPath = programPath.empty() ? ExecutablePath("velvadeck") : programPath;
   gSettings.headless = headless;
   gSettings.files.executable = ExecutablePath(programPath);
@@ -273,10 +273,10 @@ bool ParseFaultKind(std::string_view text, FaultKind& kind) {
   return false;
 }
 
-void SetMainWindow(Fl_Window* window) { gSettings.mainWindow = window; }
+void SetCrashMainWindow(Fl_Window* window) { gSettings.mainWindow = window; }
 
-const std::string& LastReport() { return gSettings.lastReport; }
+const std::string& LastCrashReport() { return gSettings.lastReport; }
 
-int ErrorCount() { return gSettings.errorCount; }
+int CrashErrorCount() { return gSettings.errorCount; }
 
-}  // namespace crash
+}  // namespace velva::game

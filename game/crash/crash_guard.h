@@ -12,7 +12,7 @@
 
 class Fl_Window;
 
-namespace crash {
+namespace velva::game {
 
 // Installs the fault handlers on an alternate signal stack. Call it first in
 // main(); calling it again only replaces the settings. `headless`: reports go
@@ -23,7 +23,7 @@ namespace crash {
 // `programPath`: the executable used to find source lines (argv[0] is fine;
 // empty means /proc/self/exe). Returns false when the handlers could not be
 // installed (the program then runs unguarded).
-bool Install(bool headless, const std::string& programPath);
+bool InstallCrashGuard(bool headless, const std::string& programPath);
 
 // Calls `entry(state)`; a null entry is skipped and counts as success. When the
 // call faults or throws, the rest of it is skipped, the report is shown, and
@@ -61,11 +61,11 @@ bool ParseFaultKind(std::string_view text, FaultKind& kind);
 // The game window: the dialog stays above it, and closing it while the dialog
 // is open ends the program as "End" does. Not owned; pass nullptr before the
 // window is destroyed.
-void SetMainWindow(Fl_Window* window);
+void SetCrashMainWindow(Fl_Window* window);
 
 // The text of the most recent report ("" before any), and how many errors
-// were reported since Install.
-const std::string& LastReport();
-int ErrorCount();
+// were reported since InstallCrashGuard.
+const std::string& LastCrashReport();
+int CrashErrorCount();
 
-}  // namespace crash
+}  // namespace velva::game

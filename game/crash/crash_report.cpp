@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace crash {
+namespace velva::game {
 namespace {
 
 constexpr const char* kGreeting = "Hello Velvadeck team,%0A";
@@ -169,4 +169,4 @@ ErrorKind ClassifyFault(int signalNumber, int signalCode, uintptr_t faultAddress
   }
 }
 
-}  // namespace crash
+}  // namespace velva::game

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace crash {
+namespace velva::game {
 
 // Error codes in the style a player finds in search results.
 constexpr uint32_t CODE_ACCESS_VIOLATION = 0xC0000005;
@@ -74,4 +74,4 @@ struct ErrorKind {
 ErrorKind ClassifyFault(int signalNumber, int signalCode, uintptr_t faultAddress = 0,
                         uintptr_t stackPointer = 0);
 
-}  // namespace crash
+}  // namespace velva::game

@@ -1,6 +1,6 @@
 #include "game/crash/dialog_logic.h"
 
-namespace crash {
+namespace velva::game {
 
 DialogDecision DecideDialogEvent(DialogEvent event) {
   switch (event) {
@@ -16,4 +16,4 @@ DialogDecision DecideDialogEvent(DialogEvent event) {
   return {false, DialogResult::Waiting};
 }
 
-}  // namespace crash
+}  // namespace velva::game

@@ -3,7 +3,7 @@
 // game window.
 #pragma once
 
-namespace crash {
+namespace velva::game {
 
 enum class DialogEvent {
   EndPressed,
@@ -26,4 +26,4 @@ struct DialogDecision {
 
 DialogDecision DecideDialogEvent(DialogEvent event);
 
-}  // namespace crash
+}  // namespace velva::game

@@ -2,7 +2,7 @@
 
 #include <ucontext.h>
 
-namespace crash {
+namespace velva::game {
 
 #if defined(__x86_64__)
 const char* const kInstructionPointerName = "RIP";
@@ -79,4 +79,4 @@ ErrorKind ClassifyCapture(const CapturedFault& fault) {
                        fault.stackPointer);
 }
 
-}  // namespace crash
+}  // namespace velva::game

@@ -10,7 +10,7 @@
 
 #include "game/crash/crash_report.h"
 
-namespace crash {
+namespace velva::game {
 
 constexpr int kMaxFrames = 24;
 constexpr size_t kMaxRegisters = 8;
@@ -45,4 +45,4 @@ size_t ZeroRegisters(NamedValue* out);
 // Error code and description of a captured fault. Safe inside a signal handler.
 ErrorKind ClassifyCapture(const CapturedFault& fault);
 
-}  // namespace crash
+}  // namespace velva::game

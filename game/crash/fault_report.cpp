@@ -5,7 +5,7 @@
 
 #include "game/crash/source_position.h"
 
-namespace crash {
+namespace velva::game {
 namespace {
 
 constexpr int kMaxCallers = 8;
@@ -109,4 +109,4 @@ std::string WithoutCarriageReturns(std::string_view text) {
   return plain;
 }
 
-}  // namespace crash
+}  // namespace velva::game

@@ -8,7 +8,7 @@
 
 #include "game/crash/fault_capture.h"
 
-namespace crash {
+namespace velva::game {
 
 // Where the report finds its names: the executable file for source lines,
 // the program's name for "Modul:" when no line is known, and the source tree
@@ -34,4 +34,4 @@ size_t FatalFaultReport(const CapturedFault& fault, const char* programName, cha
 // `text` with CR LF line breaks as LF, as reports go to standard error.
 std::string WithoutCarriageReturns(std::string_view text);
 
-}  // namespace crash
+}  // namespace velva::game

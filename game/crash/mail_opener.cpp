@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace crash {
+namespace velva::game {
 
 bool OpenMailLink(const std::string& link) {
   std::string tool = "xdg-open", argument = link;
@@ -27,4 +27,4 @@ bool OpenMailLink(const std::string& link) {
   return true;
 }
 
-}  // namespace crash
+}  // namespace velva::game

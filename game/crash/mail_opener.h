@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace crash {
+namespace velva::game {
 
 // Starts "xdg-open LINK" as an argument vector (no shell sees the link) and
 // does not wait for it. Returns false only when no process could be started;
 // whether a mail program answers is not checked.
 bool OpenMailLink(const std::string& link);
 
-}  // namespace crash
+}  // namespace velva::game

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace crash {
+namespace velva::game {
 namespace {
 
 constexpr int kToolTimeoutMs = 5000;
@@ -119,4 +119,4 @@ bool LookUpSourcePosition(uintptr_t address, bool exactAddress, const std::strin
   return ParseAddr2lineAnswer(RunAddr2line(path, object.address - object.bias), position);
 }
 
-}  // namespace crash
+}  // namespace velva::game

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace crash {
+namespace velva::game {
 
 struct SourcePosition {
   int32_t line = 0;
@@ -28,4 +28,4 @@ bool ParseAddr2lineAnswer(std::string_view answer, SourcePosition& position);
 // `file` without the source tree's folder when it lies inside it.
 std::string RelativeToSourceTree(std::string_view file, std::string_view sourceTree);
 
-}  // namespace crash
+}  // namespace velva::game

@@ -3,6 +3,8 @@
 #include "platform/gfx/drawing.h"
 #include "platform/gfx/font.h"
 
+namespace velva::game {
+
 namespace {
 constexpr int kShadowFont = 2;  // "Arial Black" 12
 }
@@ -20,3 +22,5 @@ void DrawRoundBox(int32_t x, int32_t y, int32_t width, int32_t height, int32_t c
                   int32_t penWidth, gfx::Color colour) {
   gfx::RoundBox(x, y, x + width, y + height, corner, corner, penWidth, colour);
 }
+
+}  // namespace velva::game

@@ -7,6 +7,8 @@
 
 #include "platform/gfx/color.h"
 
+namespace velva::game {
+
 // Draws text in black at (x + 2, y + 2), then in `colour` at (x, y), font 2,
 // transparent background. Font 2, the transparent background and `colour`
 // stay selected afterwards.
@@ -17,3 +19,5 @@ void ShadowText(int32_t x, int32_t y, const std::string& text, gfx::Color colour
 // pen of penWidth in `colour`, the interior the output's current fill colour.
 void DrawRoundBox(int32_t x, int32_t y, int32_t width, int32_t height, int32_t corner,
                   int32_t penWidth, gfx::Color colour);
+
+}  // namespace velva::game

@@ -9,15 +9,18 @@
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/sprite3d.h"
 
+namespace velva::game {
+
 std::vector<GuiButton> buttonList;
 gfx::Color guiTransparentColour = gfx::RGB(0, 0, 0);
-int32_t leftWasDown = 0;
 gfx::Sprite* guiPanelSprite = nullptr;
 gfx::Sprite3D* guiPanelSprite3D = nullptr;
 
 namespace {
 
 constexpr int kPanelSize = 8;
+
+int32_t leftWasDown = 0;  // mouseLeft at the end of the last UpdateButtons
 
 // Fills a sprite's pixels directly, leaving the drawing output and state alone
 // (pages change the panel colour in the middle of their drawing).
@@ -204,3 +207,5 @@ void ResetGui() {
   guiTransparentColour = gfx::RGB(0, 0, 0);
   leftWasDown = 0;
 }
+
+}  // namespace velva::game

@@ -11,10 +11,12 @@
 
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 class Sprite;
 class Sprite3D;
-}  // namespace gfx
+}  // namespace velva::gfx
+
+namespace velva::game {
 
 struct GuiButton {
   int32_t id = 0;                  // reported in GameState.clicked
@@ -26,7 +28,6 @@ struct GuiButton {
 
 extern std::vector<GuiButton> buttonList;  // creation order
 extern gfx::Color guiTransparentColour;  // black until set
-extern int32_t leftWasDown;                // mouseLeft at the end of the last UpdateButtons
 
 // The panel picture (8 x 8 texture of one colour) and its 3D sprite; module-level,
 // made by InitGui, null before.
@@ -76,3 +77,5 @@ void UpdateButtons(GameState& state);
 
 // Forgets every button and resets the module (tests; the game keeps its buttons).
 void ResetGui();
+
+}  // namespace velva::game

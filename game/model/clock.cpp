@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+namespace velva::game {
+
 namespace {
 
 std::function<int64_t()>& Source() {
@@ -23,3 +25,5 @@ int64_t NowMs() {
 }
 
 void SetClockSource(std::function<int64_t()> source) { Source() = std::move(source); }
+
+}  // namespace velva::game

@@ -5,5 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+namespace velva::game {
+
 int64_t NowMs();
 void SetClockSource(std::function<int64_t()> source);  // empty: the steady system clock
+
+}  // namespace velva::game

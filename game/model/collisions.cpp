@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace velva::game {
+
 // Distances in 64 bits: positions far off the table must not overflow.
 int32_t CardsOverlap(Point a, Point b) {
   return std::llabs(int64_t{a.x} - b.x) <= CARD_WIDTH && std::llabs(int64_t{a.y} - b.y) <= CARD_HEIGHT
@@ -14,3 +16,5 @@ bool PointInBox(Point p, int32_t boxX, int32_t boxY, int32_t width, int32_t heig
   return boxX - int64_t{2} <= x && x <= boxX + int64_t{width} && boxY - int64_t{2} <= y &&
          y <= boxY + int64_t{height};
 }
+
+}  // namespace velva::game

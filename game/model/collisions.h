@@ -3,6 +3,8 @@
 
 #include "definitions.h"
 
+namespace velva::game {
+
 // 1 when the card rectangles at a and b overlap or touch, else 0.
 int32_t CardsOverlap(Point a, Point b);
 
@@ -14,3 +16,5 @@ bool PointInBox(Point p, int32_t boxX, int32_t boxY, int32_t width, int32_t heig
 inline bool PointInCard(Point p, Point card) {
   return PointInBox(p, card.x, card.y, CARD_WIDTH, CARD_HEIGHT);
 }
+
+}  // namespace velva::game

@@ -5,6 +5,8 @@
 
 #include "clock.h"
 
+namespace velva::game {
+
 namespace {
 
 std::optional<std::mt19937_64>& Generator() {
@@ -74,3 +76,5 @@ bool DealStacks(int32_t offset, GameState& state) {
   state.deckCount = total - dealt;
   return true;
 }
+
+}  // namespace velva::game

@@ -5,6 +5,8 @@
 
 #include "definitions.h"
 
+namespace velva::game {
+
 // A uniform whole number in 0..max (inclusive). The generator seeds itself from
 // the millisecond clock at its first use unless SeedRandom was called before.
 int32_t RandomUpTo(int32_t max);
@@ -18,3 +20,5 @@ bool ShuffleDeck(GameState& state);
 // `offset` subtracted, empty rows -2. Returns false and changes nothing when
 // stacks, a stackCount or the number of cards asked for is out of range.
 bool DealStacks(int32_t offset, GameState& state);
+
+}  // namespace velva::game

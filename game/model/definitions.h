@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
-namespace gfx {
+namespace velva::gfx {
 class Sprite;
 class Sprite3D;
-}  // namespace gfx
+}  // namespace velva::gfx
+
+namespace velva::game {
 
 // Card code: 0..51 = suit * 13 + rank; suits 0 Kreuz, 1 Karo, 2 Herz, 3 Pik;
 // ranks 0 ace .. 12 king.
@@ -100,3 +102,5 @@ struct GameState {
 extern Point mouse;
 extern int32_t mouseLeft;
 extern int32_t mouseRight;
+
+}  // namespace velva::game

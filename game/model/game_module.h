@@ -7,6 +7,8 @@
 
 #include "definitions.h"
 
+namespace velva::game {
+
 using GameEntry = void (*)(GameState&);
 
 // Writes the game's part of the headless `state` line: JSON members that follow
@@ -27,3 +29,5 @@ struct GameModule {
   GameDescribe Describe = nullptr;  // automation only; not part of play
   GameScore Score = nullptr;        // automation only; not part of play
 };
+
+}  // namespace velva::game

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace velva::game {
+
 namespace {
 
 GameMessageSink& Sink() {
@@ -16,3 +18,5 @@ void SetGameMessageSink(GameMessageSink sink) { Sink() = std::move(sink); }
 void ShowGameMessage(const std::string& title, const std::string& text) {
   if (Sink()) Sink()(title, text);
 }
+
+}  // namespace velva::game

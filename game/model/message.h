@@ -5,7 +5,11 @@
 #include <functional>
 #include <string>
 
+namespace velva::game {
+
 using GameMessageSink = std::function<void(const std::string& title, const std::string& text)>;
 
 void SetGameMessageSink(GameMessageSink sink);  // empty: messages are dropped
 void ShowGameMessage(const std::string& title, const std::string& text);
+
+}  // namespace velva::game

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace velva::game {
+
 std::string CardJson(const CardSlot& slot,
                      std::initializer_list<std::pair<const char*, int32_t>> extra) {
   std::string out = "{\"card\":" + std::to_string(slot.card) + ",\"x\":" + std::to_string(slot.x) +
@@ -59,3 +61,5 @@ std::string JsonText(const std::string& text) {
   }
   return out + "\"";
 }
+
+}  // namespace velva::game

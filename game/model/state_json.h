@@ -7,6 +7,8 @@
 
 #include "definitions.h"
 
+namespace velva::game {
+
 // {"card":C,"x":X,"y":Y,"state":S,"selected":0|1,"faceDown":0|1} plus any extra
 // integer members given, e.g. {{"place", slot.place}}.
 std::string CardJson(const CardSlot& slot,
@@ -23,3 +25,5 @@ std::string JsonList(const std::string* items, size_t count);
 
 // A JSON string literal with quotes and escapes.
 std::string JsonText(const std::string& text);
+
+}  // namespace velva::game

@@ -4,6 +4,8 @@
 #include <limits>
 #include <new>
 
+namespace velva::game {
+
 namespace {
 
 // Both lengths of a record are 32-bit in the file.
@@ -124,3 +126,5 @@ std::string FastPreferences::EntryKey() const {
 std::unique_ptr<FastPreferences> NewFastPreferences() {
   return std::unique_ptr<FastPreferences>(new (std::nothrow) FastPreferences());
 }
+
+}  // namespace velva::game

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace velva::game {
+
 // One stored entry. `value` is empty when the entry has no value.
 struct PreferenceEntry {
   std::string key;               // never empty, never contains a zero byte
@@ -86,3 +88,5 @@ std::string TextUpToZero(const char* bytes, size_t size);
 
 // A new empty store; null when memory is exhausted.
 std::unique_ptr<FastPreferences> NewFastPreferences();
+
+}  // namespace velva::game

@@ -9,6 +9,8 @@
 
 #include "fast_preferences.h"
 
+namespace velva::game {
+
 std::string TextUpToZero(const char* bytes, size_t size) {
   const void* zero = size ? std::memchr(bytes, 0, size) : nullptr;
   return std::string(bytes, zero ? static_cast<const char*>(zero) - bytes : size);
@@ -153,3 +155,5 @@ bool FastPreferences::SaveFile(const std::string& path) const {
   }
   return true;
 }
+
+}  // namespace velva::game

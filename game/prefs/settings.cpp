@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace velva::game {
+
 namespace {
 
 constexpr const char* LAST_GAME_KEY = "last_game";
@@ -74,3 +76,5 @@ void SaveStatistic(const GameState& state, FastPreferences& store) {
   for (int i = 0; i < STATISTIC_VALUES; ++i) PutLE32(state.statistic[i], &block[4 * i]);
   store.SetData(StatisticKey(state.name), block.data(), block.size());
 }
+
+}  // namespace velva::game

@@ -8,6 +8,8 @@
 #include "game/model/definitions.h"
 #include "game/prefs/fast_preferences.h"
 
+namespace velva::game {
+
 inline constexpr const char* PREFERENCES_FILE = "velvapyramid.pref";
 
 // The program's one store, made on first use (the shell calls it at start-up)
@@ -35,3 +37,5 @@ void SaveStatistic(const GameState& state, FastPreferences& store);
 
 // "statistic:" followed by the game's name.
 std::string StatisticKey(const std::string& gameName);
+
+}  // namespace velva::game

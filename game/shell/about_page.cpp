@@ -8,6 +8,8 @@
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr int32_t PAGE = 300;
@@ -79,3 +81,5 @@ void AboutPage(GameState& state) {
     MoveButton(0, 360, -35);
   }
 }
+
+}  // namespace velva::game

@@ -6,6 +6,8 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 // Once per frame while the page is shown, inside the 3D scene. Closes the page
 // (screen := Play, "OK" parked) when the previous frame reported a click on "OK".
 void AboutPage(GameState& state);
@@ -18,3 +20,5 @@ struct TurnedCorners {
   float y[4];
 };
 TurnedCorners TurnCorners(int32_t width, int32_t height, float degrees);
+
+}  // namespace velva::game

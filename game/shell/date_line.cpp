@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace velva::game {
+
 const char* const WeekDay[7] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                 "Donnerstag", "Freitag", "Samstag"};
 
@@ -12,3 +14,5 @@ std::string FormatDateLine(const LocalTime& time) {
                 time.month, time.year, time.hour, time.minute, time.second);
   return buffer;
 }
+
+}  // namespace velva::game

@@ -12,6 +12,8 @@
 
 #include <ctime>
 
+namespace velva::game {
+
 namespace {
 
 constexpr int MENU_HEIGHT = 25;
@@ -91,7 +93,7 @@ class FltkSurface : public Fl_Widget {
 FltkHost::FltkHost() : nextFrame_(std::chrono::steady_clock::now()) {}
 
 FltkHost::~FltkHost() {
-  crash::SetMainWindow(nullptr);
+  SetCrashMainWindow(nullptr);
   delete window_;
 }
 
@@ -111,7 +113,7 @@ bool FltkHost::OpenWindow(int32_t width, int32_t height, const std::string& titl
   window_->size_range(width, total, width, total);  // fixed size: no maximise
   window_->show();
   surface_->take_focus();
-  crash::SetMainWindow(window_);
+  SetCrashMainWindow(window_);
   return window_->shown();
 }
 
@@ -208,3 +210,5 @@ LocalTime FltkHost::Now() {
   t.weekDay = tm.tm_wday;
   return t;
 }
+
+}  // namespace velva::game

@@ -11,6 +11,9 @@
 
 class Fl_Window;
 class Fl_Menu_Bar;
+
+namespace velva::game {
+
 class FltkSurface;
 
 class FltkHost : public GameHost {
@@ -45,3 +48,5 @@ class FltkHost : public GameHost {
   std::deque<HostEvent> events_;
   std::chrono::steady_clock::time_point nextFrame_;
 };
+
+}  // namespace velva::game

@@ -10,6 +10,8 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 // Local calendar time; weekDay 0 = Sunday.
 struct LocalTime {
   int32_t year = 0, month = 0, day = 0;
@@ -76,3 +78,5 @@ class GameHost {
   virtual int64_t ClockMs() = 0;
   virtual LocalTime Now() = 0;
 };
+
+}  // namespace velva::game

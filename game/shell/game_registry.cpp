@@ -6,6 +6,8 @@
 #include "game/games/pyramid_hilo/pyramid_hilo.h"
 #include "game/shell/shell.h"
 
+namespace velva::game {
+
 void RegisterGames() {
   RegisterGame(FreeCellGame());
   RegisterGame(Pyramid13Game());
@@ -13,3 +15,5 @@ void RegisterGames() {
   RegisterGame(Fast15Game());
   RegisterGame(ConcentrationGame());
 }
+
+}  // namespace velva::game

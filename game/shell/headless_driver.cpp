@@ -10,6 +10,8 @@
 #include "game/shell/shell.h"
 #include "platform/gfx/screen.h"
 
+namespace velva::game {
+
 namespace {
 
 bool ParseSeed(const std::string& text, uint64_t& seed) {
@@ -59,9 +61,9 @@ bool Execute(const ScriptCommand& c, HeadlessHost& host, std::ostream& out, std:
       failed = true;
       return false;
     case ScriptOp::Fault: {
-      crash::FaultKind kind = crash::FaultKind::None;
-      crash::ParseFaultKind(c.text, kind);
-      crash::ArmFault(kind);
+      FaultKind kind = FaultKind::None;
+      ParseFaultKind(c.text, kind);
+      ArmFault(kind);
       return true;
     }
   }
@@ -70,8 +72,8 @@ bool Execute(const ScriptCommand& c, HeadlessHost& host, std::ostream& out, std:
 
 std::string CheckFaultKinds(const std::vector<ScriptCommand>& commands) {
   for (const ScriptCommand& c : commands) {
-    crash::FaultKind kind;
-    if (c.op == ScriptOp::Fault && !crash::ParseFaultKind(c.text, kind)) {
+    FaultKind kind;
+    if (c.op == ScriptOp::Fault && !ParseFaultKind(c.text, kind)) {
       return "line " + std::to_string(c.line) + ": unknown fault kind '" + c.text +
              "' (access, divide, illegal or exception)";
     }
@@ -165,3 +167,5 @@ int RunHeadless(const DriverOptions& options, std::ostream& out, std::ostream& e
   ShutdownShell();
   return code;
 }
+
+}  // namespace velva::game

@@ -10,6 +10,8 @@
 #include "game/shell/headless_host.h"
 #include "game/shell/script.h"
 
+namespace velva::game {
+
 struct DriverOptions {
   bool headless = false;    // --headless
   bool seeded = false;      // --seed N given
@@ -36,3 +38,5 @@ int RunScript(const std::vector<ScriptCommand>& commands, HeadlessHost& host, st
 // screenshot frames), ShutdownShell. Returns the process exit code: 0 on
 // success, 1 for a failed start or command, 2 for a bad command line or script.
 int RunHeadless(const DriverOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace velva::game

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace velva::game {
+
 HeadlessHost::HeadlessHost(int64_t startMs, LocalTime startTime)
     : startMs_(startMs), clockMs_(startMs), startTime_(startTime) {
   input_.foreground = true;
@@ -62,3 +64,5 @@ LocalTime HeadlessHost::Now() {
   t.weekDay = tm.tm_wday;
   return t;
 }
+
+}  // namespace velva::game

@@ -7,6 +7,8 @@
 
 #include "game/shell/game_host.h"
 
+namespace velva::game {
+
 class HeadlessHost : public GameHost {
  public:
   // The clock starts at `startMs`; the local time starts at `startTime` and
@@ -68,3 +70,5 @@ class HeadlessHost : public GameHost {
   int32_t pointerShown_ = 0;
   std::vector<std::string> messages_;  // "title: text"
 };
+
+}  // namespace velva::game

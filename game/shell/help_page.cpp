@@ -4,6 +4,8 @@
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr int32_t TEXT_LEFT = 40;
@@ -29,3 +31,5 @@ void DrawHelpPage(GameState& state, const std::string& title, const std::vector<
     MoveButton(0, 360, -35);
   }
 }
+
+}  // namespace velva::game

@@ -9,6 +9,8 @@
 #include "game/shell/shell.h"
 #include "platform/gfx/screen.h"
 
+namespace velva::game {
+
 namespace {
 
 int RunWindowed(const DriverOptions& options) {
@@ -29,9 +31,12 @@ int RunWindowed(const DriverOptions& options) {
 
 }  // namespace
 
+}  // namespace velva::game
+
 int main(int argc, char** argv) {
+  using namespace velva::game;
   const DriverOptions options = ParseCommandLine(argc, argv);
-  crash::Install(options.headless, argv[0]);
+  InstallCrashGuard(options.headless, argv[0]);
   if (options.headless || !options.error.empty()) return RunHeadless(options, std::cout, std::cerr);
   return RunWindowed(options);
 }

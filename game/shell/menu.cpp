@@ -1,5 +1,7 @@
 #include "menu.h"
 
+namespace velva::game {
+
 MenuBar MenuModel(const std::vector<GameModule>& games) {
   MenuBar bar;
   bar.push_back({"Spiel", {{"Neu", MENU_NEW}, {"Beenden", MENU_QUIT}}});
@@ -17,3 +19,5 @@ bool BuildMenu(GameHost& host, std::vector<GameModule>& games) {
   for (size_t i = 0; i < games.size(); ++i) games[i].id = MENU_FIRST_GAME + static_cast<int32_t>(i);
   return true;
 }
+
+}  // namespace velva::game

@@ -7,6 +7,8 @@
 #include "game/model/game_module.h"
 #include "game/shell/game_host.h"
 
+namespace velva::game {
+
 constexpr int32_t MENU_NEW = 1;
 constexpr int32_t MENU_QUIT = 2;
 constexpr int32_t MENU_ABOUT = 3;
@@ -20,3 +22,5 @@ MenuBar MenuModel(const std::vector<GameModule>& games);
 // cannot make a menu bar, nothing more happens and every id stays 0; returns
 // whether the menu exists.
 bool BuildMenu(GameHost& host, std::vector<GameModule>& games);
+
+}  // namespace velva::game

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+namespace velva::game {
+
 namespace {
 
 struct Syntax {
@@ -105,3 +107,5 @@ ScriptParse ParseScript(const std::string& text) {
   }
   return result;
 }
+
+}  // namespace velva::game

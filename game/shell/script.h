@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace velva::game {
+
 enum class ScriptOp {
   Frames,      // frames N
   Advance,     // advance MS
@@ -40,3 +42,5 @@ struct ScriptParse {
 // whole numbers; `frames` takes 0..1000000, `advance` 0..86400000 ms,
 // coordinates -100000..100000, `menu` 0..2147483647.
 ScriptParse ParseScript(const std::string& text);
+
+}  // namespace velva::game

@@ -20,6 +20,8 @@
 #include "game/shell/about_page.h"
 #include "platform/gfx/gfx.h"
 
+namespace velva::game {
+
 std::vector<GameModule> gameList;
 GameModule* currentGame = nullptr;
 bool quitRequested = false;
@@ -48,7 +50,7 @@ void DrawOnScreen() { gfx::StartDrawing(gfx::ScreenOutput()); }
 void Call(GameEntry entry) {
   if (!entry) return;
   DrawOnScreen();
-  crash::RunGuarded(entry, gameState);
+  RunGuarded(entry, gameState);
 }
 
 void LoadFonts() {
@@ -129,9 +131,9 @@ void DrawFrame() {
   if (gameState.screen == SCREEN_HELP && currentGame) Call(currentGame->Help);
   if (gameState.screen == SCREEN_ABOUT) {
     DrawOnScreen();
-    crash::RunGuardedCall([] { AboutPage(gameState); });
+    RunGuardedCall([] { AboutPage(gameState); });
   }
-  crash::RunGuardedCall(UpdatePointSprites);
+  RunGuardedCall(UpdatePointSprites);
   gfx::Stop3D();
   UpdateButtons(gameState);
   DrawDateLine();
@@ -253,3 +255,5 @@ std::string StateLine() {
   }
   return line + "}";
 }
+
+}  // namespace velva::game

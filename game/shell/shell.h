@@ -9,6 +9,8 @@
 #include "game/model/game_module.h"
 #include "game/shell/game_host.h"
 
+namespace velva::game {
+
 inline constexpr const char* WINDOW_TITLE = "Velvadeck";
 inline constexpr const char* TITLE_PREFIX = "Velvadeck 0.15. : ";
 inline constexpr const char* START_GAME = "FreeCell";
@@ -49,3 +51,5 @@ void ShutdownShell();
 
 // {"game":..,"screen":..,"score":..,"highscore":..,"piles":{..}} for automation.
 std::string StateLine();
+
+}  // namespace velva::game

@@ -5,6 +5,8 @@
 #include "setup_common/folders.h"
 #include "setup_common/ini_file.h"
 
+namespace velva::installer {
+
 namespace {
 
 struct TextRecord {
@@ -123,8 +125,8 @@ std::string DefaultInstallerText(int slot, const std::string& titel, const std::
 
 InstallerTexts LoadInstallerTexts(const std::string& path, const std::string& titel,
                                   const std::string& version) {
-  IniFile file;
-  file.Load(NativePath(path));
+  setup::IniFile file;
+  file.Load(setup::NativePath(path));
   InstallerTexts texts;
   for (int slot = 1; slot <= kInstallerTextCount; ++slot) {
     const TextRecord& record = kTexts[slot - 1];
@@ -134,3 +136,5 @@ InstallerTexts LoadInstallerTexts(const std::string& path, const std::string& ti
   }
   return texts;
 }
+
+}  // namespace velva::installer

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+namespace velva::installer {
+
 constexpr int kInstallerTextCount = 79;
 
 // Slot 0 is unused so that text n is texts[n].
@@ -28,3 +30,5 @@ std::string DefaultInstallerText(int slot, const std::string& titel, const std::
 // package and must not lead out of the setup folder.
 InstallerTexts LoadInstallerTexts(const std::string& path, const std::string& titel,
                                   const std::string& version);
+
+}  // namespace velva::installer

@@ -8,6 +8,8 @@
 #include "installer/config/language_selection.h"
 #include "platform/ui/message_box.h"
 
+namespace velva::installer {
+
 namespace {
 
 constexpr int kWidth = 140;
@@ -101,3 +103,5 @@ std::string ChooseLanguageFile(const std::string& list,
   int line = dialog.Wait();
   return (line >= 0 && line < static_cast<int>(entries.size())) ? entries[line].file : "";
 }
+
+}  // namespace velva::installer

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace velva::installer {
+
 class LanguageDialog {
  public:
   // Builds the hidden window, centred on the screen, the first line selected.
@@ -47,3 +49,5 @@ class LanguageDialog {
 // display. `whenShown` (for tests) runs once the window is on the screen.
 std::string ChooseLanguageFile(const std::string& list,
                                const std::function<void(LanguageDialog&)>& whenShown = {});
+
+}  // namespace velva::installer

@@ -8,6 +8,8 @@
 #include "installer/config/language_dialog.h"
 #include "setup_common/ini_file.h"
 
+namespace velva::installer {
+
 namespace {
 
 int lastLanguageNumber = 0;
@@ -45,7 +47,7 @@ std::vector<LanguageEntry> ParseLanguageList(const std::string& list) {
   std::vector<LanguageEntry> entries;
   for (size_t i = 0; i < count; ++i) {
     std::vector<std::string> parts = SplitFields(fields[i], '#');
-    entries.push_back({parts[0], parts.size() > 1 ? ParseWholeNumber(parts[1]) : 0});
+    entries.push_back({parts[0], parts.size() > 1 ? setup::ParseWholeNumber(parts[1]) : 0});
   }
   return entries;
 }
@@ -99,3 +101,5 @@ std::string SelectLanguageFile(const std::string& list,
   if (!file.empty()) return file;
   return choose ? choose(list) : ChooseLanguageFile(list);
 }
+
+}  // namespace velva::installer

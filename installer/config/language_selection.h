@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace velva::installer {
+
 struct LanguageEntry {
   std::string file;  // text before the first "#"
   int number = 0;    // whole number after it
@@ -43,3 +45,5 @@ std::vector<std::string> LanguageDialogLines(const std::string& list);
 // ChooseLanguageFile). "" means: no language file.
 std::string SelectLanguageFile(const std::string& list,
                                const std::function<std::string(const std::string&)>& choose = {});
+
+}  // namespace velva::installer

@@ -7,6 +7,8 @@
 #include "setup_common/ini_file.h"
 #include "setup_common/registry_values.h"
 
+namespace velva::installer {
+
 namespace {
 
 std::string TrimBlanks(const std::string& text) {
@@ -17,12 +19,14 @@ std::string TrimBlanks(const std::string& text) {
 
 void ReadPreviousChoices(SetupSettings& s) {
   std::string key = PreviousChoicesKey(s.guid);
-  s.previousInstallDir = ReadRegistryString(RegistryRoot::CurrentUser, key, "InstallDir");
-  s.previousStartMenu = ReadRegistryString(RegistryRoot::CurrentUser, key, "StartMenu");
-  s.previousDesktopIcon = ReadRegistryString(RegistryRoot::CurrentUser, key, "DesktopIcon");
+  s.previousInstallDir =
+      setup::ReadRegistryString(os::RegistryRoot::CurrentUser, key, "InstallDir");
+  s.previousStartMenu = setup::ReadRegistryString(os::RegistryRoot::CurrentUser, key, "StartMenu");
+  s.previousDesktopIcon =
+      setup::ReadRegistryString(os::RegistryRoot::CurrentUser, key, "DesktopIcon");
 }
 
-void ReadInfoAndSettings(const IniFile& ini, SetupSettings& s) {
+void ReadInfoAndSettings(const setup::IniFile& ini, SetupSettings& s) {
   s.web = ini.ReadString("Info", "Web");
   s.date = ini.ReadString("Info", "Date");
   s.author = ini.ReadString("Info", "Author");
@@ -32,7 +36,7 @@ void ReadInfoAndSettings(const IniFile& ini, SetupSettings& s) {
   s.bitmap = ini.ReadString("Settings", "Bitmap", "splash.tga");
 }
 
-void ReadTasks(const IniFile& ini, SetupSettings& s) {
+void ReadTasks(const setup::IniFile& ini, SetupSettings& s) {
   s.desktop = ini.ReadInt("Task", "Desktop");
   s.startProg = ini.ReadInt("Task", "StartProg");
   s.startMenu = ini.ReadInt("Task", "StartMenu");
@@ -48,7 +52,7 @@ void ReadTasks(const IniFile& ini, SetupSettings& s) {
   }
 }
 
-void ReadStartMenu(const IniFile& ini, SetupSettings& s) {
+void ReadStartMenu(const setup::IniFile& ini, SetupSettings& s) {
   s.startMenuDefaultDir = ini.ReadString("StartMenue", "DefaultDir");
   s.progLink = ini.ReadString("StartMenue", "ProgLink", s.titel);
   s.help = ini.ReadString("StartMenue", "Help");
@@ -68,14 +72,15 @@ void Derive(const FolderOverrides& overrides, SetupSettings& s) {
     source = s.previousInstallDir;
     s.installFolderSource = 1;
   }
-  s.installFolder = NativePath(ResolveFolderText(source, true));
+  s.installFolder = setup::NativePath(setup::ResolveFolderText(source, true));
   if (overrides.startMenuFolder) {
     s.startMenuFolder = *overrides.startMenuFolder;
   } else {
     s.startMenuFolder = s.previousStartMenu.empty() ? s.startMenuDefaultDir : s.previousStartMenu;
   }
-  s.desktopIcon = (s.previousDesktopIcon.empty() ? s.desktop
-                                                 : ParseWholeNumber(s.previousDesktopIcon)) != 0;
+  s.desktopIcon = (s.previousDesktopIcon.empty()
+                       ? s.desktop
+                       : setup::ParseWholeNumber(s.previousDesktopIcon)) != 0;
 }
 
 }  // namespace
@@ -83,11 +88,11 @@ void Derive(const FolderOverrides& overrides, SetupSettings& s) {
 std::string PreviousChoicesKey(const std::string& guid) { return "SOFTWARE\\Drovanix\\" + guid; }
 
 std::string SetupIniPath(const std::string& setupDir) {
-  return NativePath(AddBackslash(setupDir) + "setup.ini");
+  return setup::NativePath(setup::AddBackslash(setupDir) + "setup.ini");
 }
 
 void ReadStartSettings(const std::string& setupDir, SetupSettings& s) {
-  IniFile ini;
+  setup::IniFile ini;
   ini.Load(SetupIniPath(setupDir));
   s.language = ini.ReadString("Settings", "Language");
   s.progExe = ini.ReadString("Settings", "ProgExe");
@@ -100,7 +105,7 @@ void ReadStartSettings(const std::string& setupDir, SetupSettings& s) {
 
 void ReadSetupSettings(const std::string& setupDir, const FolderOverrides& overrides,
                        SetupSettings& s) {
-  IniFile ini;
+  setup::IniFile ini;
   ini.Load(SetupIniPath(setupDir));
   ReadPreviousChoices(s);
   ReadInfoAndSettings(ini, s);
@@ -118,3 +123,5 @@ std::string ProgramFolderName(const std::string& defaultDir) {
   start = start == std::string::npos ? 0 : start + 1;
   return text.substr(start, end - start + 1);
 }
+
+}  // namespace velva::installer

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace velva::installer {
+
 struct SetupSettings {
   // [Info]
   std::string titel = "--- unkown ---";
@@ -64,3 +66,5 @@ void ReadSetupSettings(const std::string& setupDir, const FolderOverrides& overr
 // The last non-empty folder of DefaultDir, after the second "%" when the text
 // holds exactly two; separators "\" and "/".
 std::string ProgramFolderName(const std::string& defaultDir);
+
+}  // namespace velva::installer

@@ -9,6 +9,8 @@
 #include "installer/config/setup_settings.h"
 #include "setup_common/folders.h"
 
+namespace velva::installer {
+
 namespace {
 
 std::string Escaped(const std::string& text) {
@@ -60,9 +62,9 @@ void PrintDerived(const SetupSettings& s, std::ostream& out) {
   Line(out, "Installation folder from", kSources[std::clamp(s.installFolderSource, 0, 2)]);
   Line(out, "Start-menu folder", s.startMenuFolder);
   Line(out, "Desktop icon", s.desktopIcon ? 1 : 0);
-  Line(out, "Program files folder", SpecialFolder(-6));
-  Line(out, "Start-menu programs folder", SpecialFolder(2));
-  Line(out, "Desktop folder", SpecialFolder(0));
+  Line(out, "Program files folder", setup::SpecialFolder(-6));
+  Line(out, "Start-menu programs folder", setup::SpecialFolder(2));
+  Line(out, "Desktop folder", setup::SpecialFolder(0));
 }
 
 // The language file as the installer would choose it, without the dialog.
@@ -82,7 +84,7 @@ std::string PrintLanguage(const std::string& list, std::ostream& out) {
 
 int ShowConfig(const std::string& dir, std::ostream& out) {
   std::error_code error;
-  if (!std::filesystem::is_directory(NativePath(dir), error)) {
+  if (!std::filesystem::is_directory(setup::NativePath(dir), error)) {
     out << "Not a folder: " << dir << "\n";
     return 1;
   }
@@ -90,7 +92,7 @@ int ShowConfig(const std::string& dir, std::ostream& out) {
   ReadStartSettings(dir, settings);
   std::string file = PrintLanguage(settings.language, out);
   InstallerTexts texts =
-      LoadInstallerTexts(PathInsideFolder(dir, file), settings.titel, settings.version);
+      LoadInstallerTexts(setup::PathInsideFolder(dir, file), settings.titel, settings.version);
   ReadSetupSettings(dir, FolderOverrides{}, settings);
   out << "\n";
   PrintSettings(settings, out);
@@ -102,3 +104,5 @@ int ShowConfig(const std::string& dir, std::ostream& out) {
   }
   return 0;
 }
+
+}  // namespace velva::installer

@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // For package authors: what a setup folder configures, without installing.
-  if (args.size() == 2 && args[0] == "--show-config") return ShowConfig(args[1], std::cout);
-  return velva::package::RunInstallCommand(args, std::cout, std::cerr);
+  if (args.size() == 2 && args[0] == "--show-config")
+    return velva::installer::ShowConfig(args[1], std::cout);
+  return velva::installer::RunInstallCommand(args, std::cout, std::cerr);
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-namespace velva::package {
+namespace velva::installer {
 namespace {
 
 uint32_t LoadLe32(const uint8_t* p) {
@@ -294,4 +294,4 @@ size_t DecodeBlock(const uint8_t* block, size_t blockSize, uint8_t* dst, size_t 
   return size_t(declared);
 }
 
-}  // namespace velva::package
+}  // namespace velva::installer

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace velva::package {
+namespace velva::installer {
 
 inline constexpr size_t kBlockHeaderSize = 10;
 
@@ -26,4 +26,4 @@ uint32_t BlockChecksum(const uint8_t* data, size_t size);
 // says, or not fit into dst.
 size_t DecodeBlock(const uint8_t* block, size_t blockSize, uint8_t* dst, size_t dstCapacity);
 
-}  // namespace velva::package
+}  // namespace velva::installer

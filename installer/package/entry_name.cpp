@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace velva::package {
+namespace velva::installer {
 
 bool IsSafeEntryName(const std::string& name, bool isFolder) {
   std::string path = NativePath(name);
@@ -46,4 +46,4 @@ bool IsKept(const std::string& name, const std::vector<std::string>& extensions)
   return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
-}  // namespace velva::package
+}  // namespace velva::installer

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velva::package {
+namespace velva::installer {
 
 // True when name is a relative path whose components ("\" or "/" separated)
 // are all non-empty and neither "." nor ".."; no drive letter or other ":"
@@ -24,4 +24,4 @@ std::vector<std::string> KeepListExtensions(const std::string& keepList);
 // exactly (case-sensitive); a name without "." matches nothing.
 bool IsKept(const std::string& name, const std::vector<std::string>& extensions);
 
-}  // namespace velva::package
+}  // namespace velva::installer

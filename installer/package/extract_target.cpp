@@ -14,7 +14,7 @@
 #include "installer/package/folder_path.h"
 #include "installer/package/package_format.h"
 
-namespace velva::package {
+namespace velva::installer {
 namespace {
 
 int OpenChild(int parent, const std::string& name) {
@@ -107,4 +107,4 @@ bool WriteFileAtomically(int dirFd, const std::string& leaf, const uint8_t* data
   return ok;
 }
 
-}  // namespace velva::package
+}  // namespace velva::installer

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace velva::package {
+namespace velva::installer {
 
 class DestinationFolder {
  public:
@@ -42,4 +42,4 @@ int64_t ExistingFileSize(int dirFd, const std::string& leaf);
 bool WriteFileAtomically(int dirFd, const std::string& leaf, const uint8_t* data, size_t size,
                          uint64_t lastWriteTicks);
 
-}  // namespace velva::package
+}  // namespace velva::installer

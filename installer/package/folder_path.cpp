@@ -5,7 +5,7 @@
 
 #include "installer/package/entry_name.h"
 
-namespace velva::package {
+namespace velva::installer {
 namespace {
 
 bool IsFolder(const std::string& path) {
@@ -25,4 +25,4 @@ void CreateFolderPath(const std::string& path) {
   }
 }
 
-}  // namespace velva::package
+}  // namespace velva::installer

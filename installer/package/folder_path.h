@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace velva::package {
+namespace velva::installer {
 
 // Creates every folder along path whose prefix ends in a separator ("\" or
 // "/"); a last component without a trailing separator is not created.
@@ -12,4 +12,4 @@ namespace velva::package {
 // out when they use the folder.
 void CreateFolderPath(const std::string& path);
 
-}  // namespace velva::package
+}  // namespace velva::installer

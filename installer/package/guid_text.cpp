@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-namespace velva::package {
+namespace velva::installer {
 namespace {
 
 void FillRandom(unsigned char* bytes, size_t n) {
@@ -37,4 +37,4 @@ std::string NewGuidText() {
   return text;
 }
 
-}  // namespace velva::package
+}  // namespace velva::installer

@@ -8,7 +8,7 @@
 #include "installer/package/package_reader.h"
 #include "installer/package/setup_folder.h"
 
-namespace velva::package {
+namespace velva::installer {
 namespace {
 
 struct Command {
@@ -79,4 +79,4 @@ int RunInstallCommand(const std::vector<std::string>& args, std::ostream& out, s
   return Startup(out, err);
 }
 
-}  // namespace velva::package
+}  // namespace velva::installer

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace velva::package {
+namespace velva::installer {
 
 // Runs install with args (without the program name). Returns the exit code.
 int RunInstallCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -20,4 +20,4 @@ int ExtractOnly(const std::string& programPath, const std::string& folder, std::
 // Path of the running program (/proc/self/exe), or "".
 std::string OwnProgramPath();
 
-}  // namespace velva::package
+}  // namespace velva::installer

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace velva::package {
+namespace velva::installer {
 
 inline constexpr size_t kTrailerSize = 16;
 inline constexpr char kTrailerMagic[4] = {'P', 'a', 'c', 'k'};
@@ -35,4 +35,4 @@ inline void AppendLe64(std::string& out, uint64_t v) {
 inline constexpr int64_t kFileTimeUnixEpoch = 116444736000000000;  // ticks at 1970-01-01
 inline constexpr int64_t kTicksPerSecond = 10000000;
 
-}  // namespace velva::package
+}  // namespace velva::installer

@@ -14,7 +14,7 @@
 #include "installer/package/extract_target.h"
 #include "installer/package/package_format.h"
 
-namespace velva::package {
+namespace velva::installer {
 namespace {
 
 PackageState g_state;
@@ -243,4 +243,4 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
 
 void ClosePackage() { g_carrier = nullptr; }
 
-}  // namespace velva::package
+}  // namespace velva::installer

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace velva::package {
+namespace velva::installer {
 
 struct PackageEntry {
   std::string name;            // relative path, "\" separated; folders may end in "\"
@@ -62,4 +62,4 @@ bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write);
 // Ends reading; the state keeps its entry list until the next OpenPackage.
 void ClosePackage();
 
-}  // namespace velva::package
+}  // namespace velva::installer

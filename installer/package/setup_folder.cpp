@@ -12,7 +12,7 @@
 #include "installer/package/guid_text.h"
 #include "installer/package/package_reader.h"
 
-namespace velva::package {
+namespace velva::installer {
 
 std::string TemporaryFolder() {
   const char* tmp = std::getenv("TMPDIR");
@@ -73,4 +73,4 @@ StartupResult PrepareSetupFolder(const std::string& programPath, const std::func
   return r;
 }
 
-}  // namespace velva::package
+}  // namespace velva::installer

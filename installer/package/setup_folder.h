@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace velva::package {
+namespace velva::installer {
 
 // The system's temporary folder ($TMPDIR, else /tmp) with a final "/".
 std::string TemporaryFolder();
@@ -36,4 +36,4 @@ struct StartupResult {
 StartupResult PrepareSetupFolder(const std::string& programPath,
                                  const std::function<bool()>& retryAfterLogin = {});
 
-}  // namespace velva::package
+}  // namespace velva::installer

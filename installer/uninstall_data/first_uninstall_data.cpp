@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace velva::uninstall_data {
+namespace velva::installer {
 namespace {
 
 void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
@@ -73,4 +73,4 @@ bool ListInstalledItems(const std::string& folder, std::vector<std::string>& fil
   return true;
 }
 
-}  // namespace velva::uninstall_data
+}  // namespace velva::installer

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velva::uninstall_data {
+namespace velva::installer {
 
 struct FirstUninstallData {
   std::string toolVersion;          // named in the comment lines
@@ -31,4 +31,4 @@ std::string FormatFirstUninstallData(const FirstUninstallData& data);
 bool ListInstalledItems(const std::string& folder, std::vector<std::string>& files,
                         std::vector<std::string>& dirs);
 
-}  // namespace velva::uninstall_data
+}  // namespace velva::installer

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace gfx {
+namespace velva::gfx {
 
 // Texel as premultiplied colour with alpha: keyed texels are fully transparent.
 inline Pixel Premultiply(Pixel p, Pixel key) { return (p & RGB_MASK) == key ? 0 : p | OPAQUE; }
@@ -121,4 +121,4 @@ inline __m128i Lerp255x4(__m128i dst, __m128i src, uint32_t a) {
 }
 #endif
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -3,7 +3,7 @@
 
 #include "platform/gfx/internal.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 Pixel BlendOver(Pixel dst, Color src, uint32_t a) {
   uint32_t da = dst >> 24;
@@ -43,4 +43,4 @@ bool ValidSize(int width, int height) {
          int64_t(width) * height <= MAX_PIXELS;
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace gfx {
+namespace velva::gfx {
 
 // 0x00BBGGRR: red in the low byte. The top byte is ignored wherever a Color is taken.
 using Color = uint32_t;
@@ -22,4 +22,4 @@ constexpr int Blue(Color c) { return int(c >> 16 & 255); }
 constexpr int Alpha(Pixel p) { return int(p >> 24); }
 constexpr Pixel RGBA(int r, int g, int b, int a) { return RGB(r, g, b) | Pixel(a & 255) << 24; }
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -10,7 +10,7 @@
 #include "platform/gfx/internal.h"
 #include "platform/gfx/sprite.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 DrawingState& State() {
   static DrawingState state;
@@ -171,4 +171,4 @@ Sprite* GrabSprite(int x, int y, int width, int height, int spriteFlags) {
   return sprite;
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

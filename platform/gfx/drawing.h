@@ -8,7 +8,7 @@
 
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 class Image;
 class Sprite;
@@ -79,4 +79,4 @@ void DrawAlphaImage(const Image* image, int x, int y, int opacity = 255);
 Image* GrabDrawingImage(int x, int y, int width, int height);
 Sprite* GrabSprite(int x, int y, int width, int height, int spriteFlags = 0);
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -5,7 +5,7 @@
 #include "platform/gfx/drawing.h"
 #include "platform/gfx/internal.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 struct DrawingState {
   Pixmap target;  // pixels == nullptr: no current output
@@ -17,4 +17,4 @@ struct DrawingState {
 
 DrawingState& State();
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -14,7 +14,7 @@
 #include "platform/gfx/font_cache.h"
 #include "platform/gfx/font_resolve.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 class Font {
  public:
@@ -151,4 +151,4 @@ uint32_t NextCodepoint(const std::string& text, size_t& i) {
   return cp;
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace gfx {
+namespace velva::gfx {
 
 class Font;
 
@@ -38,4 +38,4 @@ int FontHeight(const Font* font);
 // count as Latin-1 characters. 0 for null or empty text.
 int FontTextWidth(const Font* font, const std::string& text);
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace gfx {
+namespace velva::gfx {
 
 class Font;
 
@@ -25,4 +25,4 @@ int FontAscent(const Font* font);
 // valid sequence is taken as a Latin-1 character.
 uint32_t NextCodepoint(const std::string& text, size_t& i);
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace gfx {
+namespace velva::gfx {
 namespace {
 
 struct Candidate {
@@ -100,4 +100,4 @@ std::string ResolveFontFile(const std::string& family, bool bold, bool italic) {
   return file.empty() ? AnyFont() : file;
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

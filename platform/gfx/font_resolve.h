@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace gfx {
+namespace velva::gfx {
 
 // Path of the file to open for family (bold / italic as asked); "" when fontconfig
 // finds no font at all.
 std::string ResolveFontFile(const std::string& family, bool bold, bool italic);
 
-}  // namespace gfx
+}  // namespace velva::gfx

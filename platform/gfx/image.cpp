@@ -5,7 +5,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/internal.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 Image* CreateImage(int width, int height) {
   if (!ValidSize(width, height)) return nullptr;
@@ -47,4 +47,4 @@ bool SaveImagePng(const Image* image, const std::string& path) {
   return WritePng(path, image->pixels.data(), image->width, image->height, image->width, true);
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -8,7 +8,7 @@
 
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 class Image;
 
@@ -42,4 +42,4 @@ bool WritePng(const std::string& path, const Pixel* pixels, int width, int heigh
               bool withAlpha);
 bool SaveImagePng(const Image* image, const std::string& path);  // RGBA
 
-}  // namespace gfx
+}  // namespace velva::gfx

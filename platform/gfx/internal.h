@@ -9,7 +9,7 @@
 
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 // Pixel words are read as the bytes R, G, B, A (libpng, the host window).
 static_assert(std::endian::native == std::endian::little, "pixel layout assumes little-endian");
@@ -75,4 +75,4 @@ bool ClipBlit(int& x, int& y, int& w, int& h, int& sx, int& sy, int limitW, int 
 
 bool ValidSize(int width, int height);
 
-}  // namespace gfx
+}  // namespace velva::gfx

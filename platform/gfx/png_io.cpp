@@ -9,7 +9,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/internal.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 Image* DecodePng(const void* data, size_t size) {
   if (!data || size == 0) return nullptr;
@@ -60,4 +60,4 @@ bool WritePng(const std::string& path, const Pixel* pixels, int width, int heigh
   return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -8,7 +8,7 @@
 
 #include "platform/gfx/bilinear.h"
 
-namespace gfx {
+namespace velva::gfx {
 namespace {
 
 // Attribute f over the triangle as f(x, y) = at + dx * (x - ox) + dy * (y - oy).
@@ -383,4 +383,4 @@ void RasterQuad(const Pixmap& dst, const RasterVertex (&q)[4], const Texture& te
   }
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

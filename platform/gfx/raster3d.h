@@ -4,7 +4,7 @@
 
 #include "platform/gfx/internal.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 struct RasterVertex {
   float x, y;  // surface pixels
@@ -30,4 +30,4 @@ void RasterTriangle(const Pixmap& dst, const RasterVertex& a, const RasterVertex
 void RasterQuad(const Pixmap& dst, const RasterVertex (&q)[4], const Texture& tex, int opacity,
                 bool bilinear);
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -8,7 +8,7 @@
 #include "platform/gfx/internal.h"
 #include "platform/gfx/screen.h"
 
-namespace gfx {
+namespace velva::gfx {
 namespace {
 
 struct Surface {
@@ -86,4 +86,4 @@ bool SaveFrontPng(const std::string& path) {
   return WritePng(path, TheSurface().front, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, false);
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -6,7 +6,7 @@
 
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
@@ -34,4 +34,4 @@ const Pixel* FrontPixels();
 bool SaveScreenPng(const std::string& path);
 bool SaveFrontPng(const std::string& path);
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -5,7 +5,7 @@
 #include "platform/gfx/internal.h"
 #include "platform/gfx/sprite.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 Sprite* CreateSprite(int width, int height, int flags) {
   if (!ValidSize(width, height)) return nullptr;
@@ -100,4 +100,4 @@ void DisplayTranslucentSprite(const Sprite* sprite, int x, int y, int opacity) {
   });
 }
 
-}  // namespace gfx
+}  // namespace velva::gfx

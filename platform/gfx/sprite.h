@@ -7,7 +7,7 @@
 
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 class Sprite;
 class Image;
@@ -49,4 +49,4 @@ void DisplayTransparentSprite(const Sprite* sprite, int x, int y);  // key left 
 // Key left out, the rest blended: out = (src * opacity + dst * (255 - opacity)) / 255.
 void DisplayTranslucentSprite(const Sprite* sprite, int x, int y, int opacity);
 
-}  // namespace gfx
+}  // namespace velva::gfx

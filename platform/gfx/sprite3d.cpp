@@ -6,7 +6,7 @@
 #include "platform/gfx/raster3d.h"
 #include "platform/gfx/sprite.h"
 
-namespace gfx {
+namespace velva::gfx {
 
 class Sprite3D {
  public:
@@ -83,4 +83,4 @@ bool Start3D() {
 
 void Stop3D() { TheScene().open = false; }
 
-}  // namespace gfx
+}  // namespace velva::gfx

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace gfx {
+namespace velva::gfx {
 
 class Sprite;
 class Sprite3D;
@@ -50,4 +50,4 @@ int CurrentSprite3DQuality();
 bool Start3D();
 void Stop3D();
 
-}  // namespace gfx
+}  // namespace velva::gfx

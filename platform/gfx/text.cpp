@@ -6,7 +6,7 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/font_cache.h"
 
-namespace gfx {
+namespace velva::gfx {
 namespace {
 
 void DrawGlyph(const Pixmap& pm, const Glyph& g, int penX, int baseline, Color color) {
@@ -41,4 +41,4 @@ int DrawText(int x, int y, const std::string& text, Color color) {
 int TextWidth(const std::string& text) { return FontTextWidth(State().font, text); }
 int TextHeight() { return FontHeight(State().font); }
 
-}  // namespace gfx
+}  // namespace velva::gfx

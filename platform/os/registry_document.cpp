@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+namespace velva::os {
+
 namespace {
 
 char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -179,3 +181,5 @@ RegistryValue* RegistryDocument::FindValue(RegistryKeyRecord& key, const std::st
     if (EqualFolded(value.name, name)) return &value;
   return nullptr;
 }
+
+}  // namespace velva::os

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace velva::os {
+
 struct RegistryValue {
   std::string name;  // "" is the key's unnamed value
   std::string data;
@@ -46,3 +48,5 @@ class RegistryDocument {
  private:
   std::map<std::string, RegistryKeyRecord> keys_;  // by case-folded path
 };
+
+}  // namespace velva::os

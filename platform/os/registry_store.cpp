@@ -13,6 +13,8 @@
 #include "platform/os/special_folders.h"
 #include "platform/os/user_rights.h"
 
+namespace velva::os {
+
 namespace {
 
 // A registry file larger than this is not ours to read or rewrite.
@@ -248,3 +250,5 @@ std::vector<std::string> RegistryValueNames(RegistryRoot root, const std::string
     for (const RegistryValue& value : record->values) names.push_back(value.name);
   return names;
 }
+
+}  // namespace velva::os

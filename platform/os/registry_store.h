@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace velva::os {
+
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
 
 // The handle numbers that configuration files use for the roots:
@@ -54,3 +56,5 @@ bool RegistryDeleteKey(RegistryRoot root, const std::string& key);
 // without regard to case / in creation order). Empty when the key is missing.
 std::vector<std::string> RegistrySubKeys(RegistryRoot root, const std::string& key);
 std::vector<std::string> RegistryValueNames(RegistryRoot root, const std::string& key);
+
+}  // namespace velva::os

@@ -9,6 +9,8 @@
 
 #include "platform/os/user_rights.h"
 
+namespace velva::os {
+
 namespace {
 
 std::string EnvText(const char* name) {
@@ -140,3 +142,5 @@ std::string ShellFolderPath(int code) {
     default: return "";
   }
 }
+
+}  // namespace velva::os

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace velva::os {
+
 // $HOME, else the password database entry of the effective user; "" when unknown.
 // No final "/".
 std::string HomeDir();
@@ -34,3 +36,5 @@ std::string SystemFolderPath(SystemFolder which);
 // 5 documents, 7 startup, 20 fonts, 23 all users' programs, 26 application
 // data, ...). "" for numbers that have no equivalent here.
 std::string ShellFolderPath(int code);
+
+}  // namespace velva::os

@@ -2,4 +2,8 @@
 
 #include <unistd.h>
 
+namespace velva::os {
+
 bool EffectiveUserIsRoot() { return geteuid() == 0; }
+
+}  // namespace velva::os

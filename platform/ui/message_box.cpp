@@ -4,7 +4,7 @@
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 
-namespace ui {
+namespace velva::ui {
 
 bool DisplayAvailable() {
   static const bool available = [] {
@@ -29,4 +29,4 @@ bool ShowMessageBox(const std::string& title, const std::string& text, BoxIcon i
   return true;
 }
 
-}  // namespace ui
+}  // namespace velva::ui

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace ui {
+namespace velva::ui {
 
 enum class BoxIcon { Error, Warning, Information };
 
@@ -17,4 +17,4 @@ bool DisplayAvailable();
 // shows nothing and returns false.
 bool ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon);
 
-}  // namespace ui
+}  // namespace velva::ui

@@ -9,6 +9,10 @@
 #include "setup_common/registry_values.h"
 #include "tests/setup_common/test_environment.h"
 
+using namespace velva::os;
+using namespace velva::setup;
+using namespace velva::setup::testing;
+
 namespace {
 
 TEST(Folders, ResolveFolderText) {

@@ -7,6 +7,9 @@
 
 #include "tests/setup_common/test_environment.h"
 
+using namespace velva::setup;
+using namespace velva::setup::testing;
+
 namespace {
 
 IniFile Parsed(const std::string& text) {

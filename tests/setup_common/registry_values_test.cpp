@@ -9,6 +9,10 @@
 
 #include "tests/setup_common/test_environment.h"
 
+using namespace velva::os;
+using namespace velva::setup;
+using namespace velva::setup::testing;
+
 namespace {
 
 TEST(RegistryValues, WriteResultsNameHowFarTheWriteGot) {

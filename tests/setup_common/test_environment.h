@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+namespace velva::setup::testing {
+
 class TestEnvironment {
  public:
   TestEnvironment() {
@@ -79,3 +81,5 @@ inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+}  // namespace velva::setup::testing

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace headless {
+namespace velva::game::testing::headless {
 
 struct Slot {
   int card, x, y, state, selected;
@@ -76,4 +76,4 @@ inline std::string ClickOn(const Slot& slot) {
   return "click " + std::to_string(slot.x + 36) + " " + std::to_string(slot.y + 48) + "\n";
 }
 
-}  // namespace headless
+}  // namespace velva::game::testing::headless

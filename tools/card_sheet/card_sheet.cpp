@@ -12,6 +12,9 @@
 #include "game/model/definitions.h"
 #include "platform/gfx/gfx.h"
 
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 constexpr int kColumns = 11;

@@ -300,7 +300,7 @@ class Emitter {
 };
 
 std::vector<uint8_t> Header(const uint8_t* data, size_t size) {
-  uint32_t sum = package::BlockChecksum(data, size);
+  uint32_t sum = installer::BlockChecksum(data, size);
   std::vector<uint8_t> h = {'J', 'C'};
   for (uint32_t v : {uint32_t(size), sum})
     for (int i = 0; i < 4; ++i) h.push_back(uint8_t(v >> (8 * i)));

@@ -65,7 +65,7 @@ void WarnSkipped(const std::vector<std::string>& skipped, std::ostream& err) {
 }
 
 std::string TimeText(uint64_t ticks) {
-  time_t t = time_t((int64_t(ticks) - package::kFileTimeUnixEpoch) / package::kTicksPerSecond);
+  time_t t = time_t((int64_t(ticks) - installer::kFileTimeUnixEpoch) / installer::kTicksPerSecond);
   std::tm tm{};
   gmtime_r(&t, &tm);
   char buf[32];
@@ -88,26 +88,26 @@ int Create(const Args& a, std::ostream& out, std::ostream& err) {
 
 int List(const Args& a, std::ostream& out, std::ostream& err) {
   if (a.positional.size() != 1) return Fail(err, "list needs FILE");
-  bool ok = package::OpenPackage(a.positional[0]);
-  const package::PackageState& st = package::CurrentPackage();
+  bool ok = installer::OpenPackage(a.positional[0]);
+  const installer::PackageState& st = installer::CurrentPackage();
   if (!ok) return Fail(err, st.error.empty() ? "no package in " + a.positional[0] : st.error);
   out << "kind        size      stored  last write (UTC)     name\n";
-  for (const package::PackageEntry& e : st.entries) {
-    out << (e.kind == package::kKindFolder ? "dir " : "file") << std::setw(12) << e.size << std::setw(12)
+  for (const installer::PackageEntry& e : st.entries) {
+    out << (e.kind == installer::kKindFolder ? "dir " : "file") << std::setw(12) << e.size << std::setw(12)
         << e.storedSize << "  " << TimeText(e.lastWriteTime) << "  " << e.name << "\n";
   }
   out << st.entries.size() << " entries, " << st.totalSize << " bytes\n";
-  package::ClosePackage();
+  installer::ClosePackage();
   return 0;
 }
 
 int Extract(const Args& a, std::ostream& out, std::ostream& err) {
   if (a.positional.size() != 2) return Fail(err, "extract needs FILE and DIR");
-  const package::PackageState& st = package::CurrentPackage();
-  if (!package::OpenPackage(a.positional[0]))
+  const installer::PackageState& st = installer::CurrentPackage();
+  if (!installer::OpenPackage(a.positional[0]))
     return Fail(err, st.error.empty() ? "no package in " + a.positional[0] : st.error);
-  package::ExtractPackage(a.positional[1], "");
-  package::ClosePackage();
+  installer::ExtractPackage(a.positional[1], "");
+  installer::ClosePackage();
   if (!st.error.empty()) return Fail(err, st.error);
   for (const std::string& name : st.unwritten) err << "dvpack: could not write " << name << "\n";
   if (!st.unwritten.empty()) return 1;
@@ -133,7 +133,7 @@ int Installer(const Args& a, std::ostream& out, std::ostream& err) {
 int UninstallData(const Args& a, std::ostream& out, std::ostream& err) {
   if (a.positional.size() != 1 || !a.Flag("--name") || !a.Flag("--version"))
     return Fail(err, "uninstall-data needs --name, --version and FOLDER");
-  uninstall_data::FirstUninstallData d;
+  installer::FirstUninstallData d;
   d.toolVersion = kDvpackVersion;
   d.progName = a.Value("--name");
   d.version = a.Value("--version");
@@ -141,10 +141,10 @@ int UninstallData(const Args& a, std::ostream& out, std::ostream& err) {
   d.mutexString = a.Value("--mutex");
   d.script = a.Flag("--script");
   const std::string& folder = a.positional[0];
-  if (!uninstall_data::ListInstalledItems(folder, d.files, d.dirs)) return Fail(err, "not a folder: " + folder);
+  if (!installer::ListInstalledItems(folder, d.files, d.dirs)) return Fail(err, "not a folder: " + folder);
   std::string path = folder + "/uninstall.dat";
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << uninstall_data::FormatFirstUninstallData(d);
+  file << installer::FormatFirstUninstallData(d);
   if (!file.flush()) return Fail(err, "cannot write " + path);
   out << "wrote " << path << "\n";
   return 0;

@@ -17,11 +17,11 @@
 namespace velva::pack {
 namespace {
 
-using package::AppendLe32;
-using package::AppendLe64;
+using installer::AppendLe32;
+using installer::AppendLe64;
 
 uint64_t ToTicks(const statx_timestamp& t) {
-  return uint64_t(int64_t(t.tv_sec) * package::kTicksPerSecond + t.tv_nsec / 100 + package::kFileTimeUnixEpoch);
+  return uint64_t(int64_t(t.tv_sec) * installer::kTicksPerSecond + t.tv_nsec / 100 + installer::kFileTimeUnixEpoch);
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -54,7 +54,7 @@ void Collect(const std::string& folder, const std::string& prefix, std::vector<S
       Collect(path, prefix + n + "\\", out, skipped);
     } else if (S_ISREG(sx.stx_mode)) {
       e.name = prefix + n;
-      e.kind = package::kKindFile;
+      e.kind = installer::kKindFile;
       e.path = path;
       out.push_back(e);
     } else {
@@ -132,7 +132,7 @@ bool PutDirectoryAndTrailer(PackageSink& sink, const std::string& dir, const Pac
   if (!options.store) block = EncodeBlock(raw, dir.size(), options.encoder);
   bool packed = !block.empty() && block.size() < dir.size();
   size_t stored = packed ? block.size() : dir.size();
-  if (sink.First() > UINT32_MAX || dir.size() > package::kMaxDirectorySize) {
+  if (sink.First() > UINT32_MAX || dir.size() > installer::kMaxDirectorySize) {
     error = "too many entries for a package";
     return false;
   }
@@ -140,7 +140,7 @@ bool PutDirectoryAndTrailer(PackageSink& sink, const std::string& dir, const Pac
   AppendLe32(trailer, uint32_t(dir.size()));
   AppendLe32(trailer, uint32_t(stored));
   AppendLe32(trailer, uint32_t(sink.First()));
-  trailer.append(package::kTrailerMagic, 4);
+  trailer.append(installer::kTrailerMagic, 4);
   bool ok = packed ? sink.Put(block.data(), block.size()) : sink.Put(raw, dir.size());
   ok = ok && sink.Put(reinterpret_cast<const uint8_t*>(trailer.data()), trailer.size());
   if (!ok) error = "cannot write the package";
@@ -173,7 +173,7 @@ bool AppendPackage(const std::string& outPath, const std::vector<SourceEntry>& e
   bool ok = true;
   for (size_t i = 0; i < entries.size() && ok; ++i) {
     written[i].offset = uint32_t(sink.Position());
-    if (entries[i].kind == package::kKindFile) ok = PutFile(sink, entries[i], options, written[i], error);
+    if (entries[i].kind == installer::kKindFile) ok = PutFile(sink, entries[i], options, written[i], error);
   }
   ok = ok && PutDirectoryAndTrailer(sink, Directory(entries, written), options, error);
   if (std::fclose(f) != 0 && ok) {

@@ -7,6 +7,8 @@
 #include "game/games/concentration/concentration_view.h"
 #include "game/model/state_json.h"
 
+namespace velva::game {
+
 namespace {
 
 void ConcentrationStop(GameState&) {}
@@ -42,3 +44,5 @@ const GameModule& ConcentrationGame() {
   }();
   return module;
 }
+
+}  // namespace velva::game

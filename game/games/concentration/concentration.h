@@ -6,8 +6,12 @@
 
 #include "game/model/game_module.h"
 
+namespace velva::game {
+
 // Registry name "Concentration"; lives for the whole run.
 const GameModule& ConcentrationGame();
 
 // `"piles":{"slots":[40 cards, each with its "value"]},"turned":[slot, ...]`.
 std::string ConcentrationDescribe(const GameState& state);
+
+}  // namespace velva::game

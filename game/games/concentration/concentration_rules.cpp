@@ -8,6 +8,8 @@
 #include "game/model/collisions.h"
 #include "game/model/deck.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr int32_t COLUMNS = 8;
@@ -145,3 +147,5 @@ int32_t ConcentrationTurnedSlot(const GameState& state, int32_t i) {
 }
 
 int32_t ConcentrationScore(const GameState& state) { return state.concentrationScore; }
+
+}  // namespace velva::game

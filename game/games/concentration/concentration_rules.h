@@ -8,6 +8,8 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 constexpr int32_t CONCENTRATION_PLACES = 40;        // 8 columns x 5 rows
 constexpr int32_t CONCENTRATION_START_VALUE = 10;   // a card's worth at the deal
 constexpr int32_t CONCENTRATION_LOWEST_VALUE = 1;
@@ -48,3 +50,5 @@ int32_t ConcentrationTurnedSlot(const GameState& state, int32_t i);
 
 // The score of the running game.
 int32_t ConcentrationScore(const GameState& state);
+
+}  // namespace velva::game

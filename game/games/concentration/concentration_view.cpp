@@ -10,6 +10,8 @@
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr gfx::Color WHITE = gfx::RGB(255, 255, 255);
@@ -49,3 +51,5 @@ void ConcentrationHelp(GameState& state) {
   // A page left open over another game may have brought "OK" into view.
   MoveButton(OK_BUTTON, 360, -35);
 }
+
+}  // namespace velva::game

@@ -4,8 +4,12 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 // Cards face up or as backs, the pile of matched cards at (10, 500), the
 // turning cards, "Punkte" and "Highscore", then the flights; inside the 3D scene.
 void ConcentrationDraw(GameState& state);
 // The game has no help page: back to play at once, with "OK" kept out of sight.
 void ConcentrationHelp(GameState& state);
+
+}  // namespace velva::game

@@ -6,6 +6,8 @@
 #include "game/games/fast15/fast15_view.h"
 #include "game/model/state_json.h"
 
+namespace velva::game {
+
 namespace {
 
 void Fast15Stop(GameState&) {}
@@ -33,3 +35,5 @@ const GameModule& Fast15Game() {
   }();
   return module;
 }
+
+}  // namespace velva::game

@@ -6,8 +6,12 @@
 
 #include "game/model/game_module.h"
 
+namespace velva::game {
+
 // Registry name "Fast15"; lives for the whole run.
 const GameModule& Fast15Game();
 
 // `"piles":{"grid":[16 cards],"stock":[stock cards, top last]}` for the state line.
 std::string Fast15Describe(const GameState& state);
+
+}  // namespace velva::game

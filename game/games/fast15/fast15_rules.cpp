@@ -8,6 +8,8 @@
 #include "game/model/collisions.h"
 #include "game/model/deck.h"
 
+namespace velva::game {
+
 Fast15Table fast15Table;
 
 namespace {
@@ -147,3 +149,5 @@ void Fast15Input(GameState& state) {
 }
 
 int32_t Fast15Score(const GameState&) { return fast15Table.score; }
+
+}  // namespace velva::game

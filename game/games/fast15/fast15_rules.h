@@ -7,6 +7,8 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 constexpr int32_t FAST15_GRID = 16;          // places in the grid
 constexpr int32_t FAST15_STOCK = 36;         // stock cards after the deal
 constexpr int32_t FAST15_DEAL_MS = 100;      // one dealt card's flight
@@ -58,3 +60,5 @@ void Fast15Input(GameState& state);
 
 // Points of the running game.
 int32_t Fast15Score(const GameState& state);
+
+}  // namespace velva::game

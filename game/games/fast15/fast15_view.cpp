@@ -10,6 +10,8 @@
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr gfx::Color WHITE = gfx::RGB(255, 255, 255);
@@ -84,3 +86,5 @@ void Fast15Help(GameState& state) {
     MoveButton(OK_BUTTON, 360, -35);
   }
 }
+
+}  // namespace velva::game

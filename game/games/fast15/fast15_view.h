@@ -4,9 +4,13 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 // Deals a new game (the shell's Start).
 void Fast15New(GameState& state);
 // Grid, stock backs, "Punkte" and "Highscore", then the flights; inside the 3D scene.
 void Fast15Draw(GameState& state);
 // The help page while screen is Help; its OK button (clicked last frame) closes it.
 void Fast15Help(GameState& state);
+
+}  // namespace velva::game

@@ -4,6 +4,8 @@
 
 #include "game/model/state_json.h"
 
+namespace velva::game {
+
 namespace {
 
 DragState drag;
@@ -88,3 +90,5 @@ const GameModule& FreeCellGame() {
   }();
   return module;
 }
+
+}  // namespace velva::game

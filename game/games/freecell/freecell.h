@@ -6,6 +6,8 @@
 #include "game/games/freecell/freecell_rules.h"
 #include "game/model/game_module.h"
 
+namespace velva::game {
+
 // The registry record: Start, Update, Draw and Help, plus the automation hooks.
 const GameModule& FreeCellGame();
 
@@ -20,3 +22,5 @@ const DragState& FreeCellDrag();
 
 // `"piles":{"columns":[[...]x8],"cells":[...],"foundations":[...],"held":[...]}`.
 std::string FreeCellDescribe(const GameState& state);
+
+}  // namespace velva::game

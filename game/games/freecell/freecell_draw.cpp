@@ -1,6 +1,8 @@
 #include "game/cards/card_maker.h"
 #include "freecell.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr int32_t HELD_OPACITY = 160;  // held cards show the table through them
@@ -36,3 +38,5 @@ void FreeCellDraw(GameState& state) {
     DrawCardAlpha(held.cards[i], mouse.x + held.grabX, mouse.y + held.grabY + 30 * i, HELD_OPACITY);
   }
 }
+
+}  // namespace velva::game

@@ -1,6 +1,8 @@
 #include "freecell.h"
 #include "game/shell/help_page.h"
 
+namespace velva::game {
+
 void FreeCellHelp(GameState& state) {
   static const std::vector<std::string> lines = {
       "Ziel: Alle Karten kommen, nach Farben getrennt und vom",
@@ -19,3 +21,5 @@ void FreeCellHelp(GameState& state) {
   };
   DrawHelpPage(state, "FreeCell", lines);
 }
+
+}  // namespace velva::game

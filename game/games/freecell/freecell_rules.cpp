@@ -3,6 +3,8 @@
 #include "game/model/collisions.h"
 #include "game/model/deck.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr int32_t STEP_X = 75;       // between neighbouring columns, cells and foundations
@@ -156,3 +158,5 @@ void DropCards(Point pointer, GameState& state, DragState& drag) {
   if (drag.count > 0) ReturnToSource(state, drag);
   drag.count = 0;
 }
+
+}  // namespace velva::game

@@ -7,6 +7,8 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 constexpr int32_t DRAG_FROM_CELL = 1;
 constexpr int32_t DRAG_FROM_COLUMN = 2;
 
@@ -40,3 +42,5 @@ void PickUpCards(Point pointer, GameState& state, DragState& drag);
 // Puts the held cards on the place under `pointer` when it takes them, else
 // back where they came from. Nothing is held afterwards.
 void DropCards(Point pointer, GameState& state, DragState& drag);
+
+}  // namespace velva::game

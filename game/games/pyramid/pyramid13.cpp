@@ -7,6 +7,8 @@
 #include "game/games/pyramid/pyramid13_view.h"
 #include "game/model/state_json.h"
 
+namespace velva::game {
+
 namespace {
 
 void PyramidStop(GameState&) {}
@@ -38,3 +40,5 @@ const GameModule& Pyramid13Game() {
   }();
   return module;
 }
+
+}  // namespace velva::game

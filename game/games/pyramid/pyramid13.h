@@ -4,5 +4,9 @@
 
 #include "game/model/game_module.h"
 
+namespace velva::game {
+
 // Registry name "Pyramid 13"; lives for the whole run.
 const GameModule& Pyramid13Game();
+
+}  // namespace velva::game

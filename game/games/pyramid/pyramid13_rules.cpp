@@ -7,6 +7,8 @@
 #include "game/model/collisions.h"
 #include "game/model/deck.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr Point APEX{364, 120};
@@ -212,3 +214,5 @@ void UpdateFlyingCards(FlyingCardDraw draw) {
 }
 
 int32_t PyramidScore(const GameState&) { return table.score; }
+
+}  // namespace velva::game

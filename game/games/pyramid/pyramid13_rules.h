@@ -8,6 +8,8 @@
 #include "game/games/pyramid/pyramid_table.h"
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 // Card value for the sums: ace 1 .. king 13.
 int32_t PyramidCardValue(int32_t card);
 
@@ -50,3 +52,5 @@ void UpdateFlyingCards(FlyingCardDraw draw);
 
 // The score of the running game (points).
 int32_t PyramidScore(const GameState& state);
+
+}  // namespace velva::game

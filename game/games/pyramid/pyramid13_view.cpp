@@ -10,6 +10,8 @@
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr int32_t PILE_BACK_STEP = 2;  // the face-down pile grows 2 px per back
@@ -139,3 +141,5 @@ void PyramidHelp(GameState& state) {
   DrawHelpExamples();
   CloseHelpOnOk(state);
 }
+
+}  // namespace velva::game

@@ -4,6 +4,8 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 // Deals a new game and makes the score panel picture the first time.
 void PyramidNew(GameState& state);
 // Draws pyramid, stock, waste, removed pile, panels and texts, then the flights
@@ -13,3 +15,5 @@ void PyramidDraw(GameState& state);
 void PyramidHelp(GameState& state);
 // Makes the score panel picture unless it exists.
 void CreatePyramidScorePanel();
+
+}  // namespace velva::game

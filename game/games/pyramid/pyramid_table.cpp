@@ -8,6 +8,8 @@
 #include "game/model/collisions.h"
 #include "game/model/deck.h"
 
+namespace velva::game {
+
 PyramidTable pyramidTable;
 
 namespace {
@@ -103,3 +105,5 @@ void UpdateFreeCards() {
     card.state = PyramidCardCovered(i) ? STATE_LYING : STATE_FREE;
   }
 }
+
+}  // namespace velva::game

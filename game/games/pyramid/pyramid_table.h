@@ -7,9 +7,11 @@
 
 #include "game/model/definitions.h"
 
-namespace gfx {
+namespace velva::gfx {
 class Sprite;
 }
+
+namespace velva::game {
 
 constexpr int32_t PYRAMID_TABLE_SLOTS = 66;   // records per pile
 constexpr int32_t PYRAMID_CARDS = 28;         // seven rows
@@ -79,3 +81,5 @@ void UpdateFreeCards();
 // Whether the card is free: no later pyramid card that still lies on the table
 // (not flying, not removed) overlaps it.
 bool PyramidCardCovered(int32_t index);
+
+}  // namespace velva::game

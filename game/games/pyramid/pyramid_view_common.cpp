@@ -6,6 +6,8 @@
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr int32_t HELP_FONT = 2;
@@ -59,3 +61,5 @@ void CloseHelpOnOk(GameState& state) {
     MoveButton(OK_BUTTON, 360, -35);
   }
 }
+
+}  // namespace velva::game

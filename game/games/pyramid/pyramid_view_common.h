@@ -8,9 +8,11 @@
 #include "game/model/definitions.h"
 #include "platform/gfx/color.h"
 
-namespace gfx {
+namespace velva::gfx {
 class Sprite;
 }
+
+namespace velva::game {
 
 constexpr gfx::Color TEXT_WHITE = gfx::RGB(255, 255, 255);
 constexpr gfx::Color HIGHSCORE_REACHED = gfx::RGB(82, 254, 241);
@@ -42,3 +44,5 @@ void DrawPyramidHelpText(const char* title, const HelpLine* lines, size_t count)
 // Shows the OK button under the help text; a click on it (reported last frame)
 // closes the page and parks the button above the surface.
 void CloseHelpOnOk(GameState& state);
+
+}  // namespace velva::game

@@ -8,6 +8,8 @@
 #include "game/games/pyramid_hilo/pyramid_hilo_view.h"
 #include "game/model/state_json.h"
 
+namespace velva::game {
+
 namespace {
 
 void HiLoStop(GameState&) {}
@@ -47,3 +49,5 @@ const GameModule& PyramidHiLoGame() {
   }();
   return module;
 }
+
+}  // namespace velva::game

@@ -4,5 +4,9 @@
 
 #include "game/model/game_module.h"
 
+namespace velva::game {
+
 // Registry name "Pyramid HiLo"; lives for the whole run.
 const GameModule& PyramidHiLoGame();
+
+}  // namespace velva::game

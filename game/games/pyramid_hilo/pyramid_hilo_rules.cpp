@@ -10,6 +10,8 @@
 #include "game/model/deck.h"
 #include "game/model/message.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr Point APEX{364, 120};
@@ -182,3 +184,5 @@ int32_t HiLoJokers() { return jokers; }
 int32_t HiLoStreak() { return streak; }
 bool HiLoWinAnnounced() { return winAnnounced; }
 int32_t HiLoScore(const GameState&) { return table.score; }
+
+}  // namespace velva::game

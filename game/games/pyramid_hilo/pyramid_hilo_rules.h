@@ -9,6 +9,8 @@
 
 #include "game/model/definitions.h"
 
+namespace velva::game {
+
 constexpr int32_t HILO_JOKERS = 2;
 
 // Names the game, shuffles one deck and deals: 28 face-down pyramid cards queued
@@ -47,3 +49,5 @@ int32_t HiLoJokers();
 int32_t HiLoStreak();
 bool HiLoWinAnnounced();
 int32_t HiLoScore(const GameState& state);
+
+}  // namespace velva::game

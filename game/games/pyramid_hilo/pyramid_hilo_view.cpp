@@ -12,6 +12,8 @@
 #include "game/gui/draw_helpers.h"
 #include "platform/gfx/gfx.h"
 
+namespace velva::game {
+
 namespace {
 
 constexpr gfx::Color EMPTY_STOCK_MARK = gfx::RGB(255, 128, 128);
@@ -103,3 +105,5 @@ void HiLoHelp(GameState& state) {
   DrawHelpExamples();
   CloseHelpOnOk(state);
 }
+
+}  // namespace velva::game

@@ -5,6 +5,8 @@
 
 #include "game/model/clock.h"
 
+namespace velva::game::testing {
+
 class ManualClock {
  public:
   explicit ManualClock(int64_t start = 1000) : now_(start) {
@@ -17,3 +19,5 @@ class ManualClock {
  private:
   int64_t now_;
 };
+
+}  // namespace velva::game::testing

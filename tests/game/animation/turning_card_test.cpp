@@ -7,6 +7,9 @@
 #include "card_records.h"
 #include "manual_clock.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+
 namespace {
 
 class TurningCardTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace velva::game;
+
 TEST(TweenValue, InterpolatesTruncatesAndClamps) {
   struct Case {
     int32_t start, target, duration;

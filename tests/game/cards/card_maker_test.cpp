@@ -6,6 +6,9 @@
 
 #include "platform/gfx/gfx.h"
 
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 class CardMakerTest : public ::testing::Test {

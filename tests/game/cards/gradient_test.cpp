@@ -4,6 +4,9 @@
 
 #include "platform/gfx/gfx.h"
 
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 gfx::Color At(const gfx::Sprite* s, int x, int y) {

@@ -5,6 +5,9 @@
 #include "game/model/clock.h"
 #include "platform/gfx/gfx.h"
 
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 class PointSpritesTest : public ::testing::Test {

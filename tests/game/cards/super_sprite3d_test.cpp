@@ -4,6 +4,9 @@
 
 #include "platform/gfx/gfx.h"
 
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 SuperSprite3D* Placed(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {

@@ -17,7 +17,8 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
-namespace crash {
+using namespace velva::game;
+
 namespace {
 
 constexpr double kGiveUpSeconds = 20.0;
@@ -169,7 +170,7 @@ void Fault(GameState&) { *reinterpret_cast<volatile int*>(gUnmapped) = 1; }
 void Count(GameState& state) { ++state.deckCount; }
 
 TEST(CrashDialogWindow, RealFaultOpensOneDialogPerErrorAndContinueResumes) {
-  ASSERT_TRUE(Install(false, "/opt/velvadeck/velvadeck"));
+  ASSERT_TRUE(InstallCrashGuard(false, "/opt/velvadeck/velvadeck"));
   std::string shownReport;
   DialogDriver driver([&](Fl_Window* dialog) {
     char* text = FindChild<Fl_Text_Display>(dialog)->buffer()->text();
@@ -186,9 +187,8 @@ TEST(CrashDialogWindow, RealFaultOpensOneDialogPerErrorAndContinueResumes) {
   EXPECT_TRUE(RunGuarded(Count, state));
   EXPECT_EQ(state.deckCount, 2);
   EXPECT_EQ(driver.dialogsSeen, 2);
-  EXPECT_EQ(ErrorCount(), 2);
+  EXPECT_EQ(CrashErrorCount(), 2);
   EXPECT_FALSE(driver.gaveUp);
 }
 
 }  // namespace
-}  // namespace crash

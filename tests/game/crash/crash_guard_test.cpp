@@ -8,7 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace crash {
+using namespace velva::game;
+
 namespace {
 
 // Fault targets come through volatile objects so the compiler keeps the
@@ -54,7 +55,7 @@ void MarkRan(GameState&) { gRan = true; }
 class CrashGuard : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Install(true, "/usr/games/velvadeck"));
+    ASSERT_TRUE(InstallCrashGuard(true, "/usr/games/velvadeck"));
     ArmFault(FaultKind::None);
     gRan = false;
   }
@@ -62,11 +63,11 @@ class CrashGuard : public ::testing::Test {
 };
 
 TEST_F(CrashGuard, InvalidAccessIsReportedWithItsSourceLineAndTheNextCallRuns) {
-  int before = ErrorCount();
+  int before = CrashErrorCount();
   EXPECT_FALSE(RunGuarded(WriteThroughBadPointer, state_));
   EXPECT_FALSE(gRan) << "the rest of the failed call must be skipped";
-  EXPECT_EQ(ErrorCount(), before + 1);
-  const std::string& report = LastReport();
+  EXPECT_EQ(CrashErrorCount(), before + 1);
+  const std::string& report = LastCrashReport();
   EXPECT_EQ(report.rfind("0xC0000005\r\n\tAccess violation writing address 0x10\r\n\r\n", 0), 0u)
       << report;
   EXPECT_NE(report.find("Line:\t" + std::to_string(kFaultLine) +
@@ -83,8 +84,9 @@ TEST_F(CrashGuard, InvalidAccessIsReportedWithItsSourceLineAndTheNextCallRuns) {
 
 TEST_F(CrashGuard, ReadAndStackOverflowAreToldApart) {
   EXPECT_FALSE(RunGuarded(ReadThroughBadPointer, state_));
-  EXPECT_EQ(LastReport().rfind("0xC0000005\r\n\tAccess violation reading address 0x18\r\n", 0), 0u)
-      << LastReport();
+  EXPECT_EQ(
+      LastCrashReport().rfind("0xC0000005\r\n\tAccess violation reading address 0x18\r\n", 0), 0u)
+      << LastCrashReport();
 
   // Keep the stack's end near, whatever limit the test runner was given.
   rlimit stack{};
@@ -94,25 +96,27 @@ TEST_F(CrashGuard, ReadAndStackOverflowAreToldApart) {
     ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
   }
   EXPECT_FALSE(RunGuardedCall([] { gRan = Recurse(1) != 0; }));
-  EXPECT_EQ(LastReport().rfind("0xC00000FD\r\n\tStack overflow\r\n", 0), 0u) << LastReport();
+  EXPECT_EQ(LastCrashReport().rfind("0xC00000FD\r\n\tStack overflow\r\n", 0), 0u)
+      << LastCrashReport();
   EXPECT_TRUE(RunGuarded(MarkRan, state_)) << "the program goes on after the stack ran out";
   EXPECT_TRUE(gRan);
 }
 
 TEST_F(CrashGuard, FaultInsideALibraryNamesTheCallingStatement) {
   EXPECT_FALSE(RunGuarded(CopyToBadPointer, state_));
-  EXPECT_NE(LastReport().find("Line:\t" + std::to_string(kLibraryCallLine) +
+  EXPECT_NE(LastCrashReport().find("Line:\t" + std::to_string(kLibraryCallLine) +
                               "\r\nModul:\ttests/game/crash/crash_guard_test.cpp\r\n"),
             std::string::npos)
-      << LastReport();
+      << LastCrashReport();
 }
 
 TEST_F(CrashGuard, SystemErrorOfTheFailedCallIsReported) {
   errno = EACCES;  // left over from before the call: not this call's error
   EXPECT_FALSE(RunGuarded(FailAfterSettingErrno, state_));
-  EXPECT_NE(LastReport().find("\r\nDll-Error:\t" + std::string(std::strerror(ENOENT)) + "\r\n"),
-            std::string::npos)
-      << LastReport();
+  EXPECT_NE(
+      LastCrashReport().find("\r\nDll-Error:\t" + std::string(std::strerror(ENOENT)) + "\r\n"),
+      std::string::npos)
+      << LastCrashReport();
 }
 
 TEST_F(CrashGuard, EveryArmedFaultKindIsCaughtAndTheLoopGoesOn) {
@@ -127,13 +131,13 @@ TEST_F(CrashGuard, EveryArmedFaultKindIsCaughtAndTheLoopGoesOn) {
       {FaultKind::Exception, "0xE06D7363\r\n\tDeliberate test error\r\n"},
   };
   for (const Case& c : cases) {
-    int before = ErrorCount();
+    int before = CrashErrorCount();
     gRan = false;
     ArmFault(c.kind);
     EXPECT_FALSE(RunGuarded(MarkRan, state_)) << c.start;
     EXPECT_FALSE(gRan) << c.start;
-    EXPECT_EQ(ErrorCount(), before + 1) << c.start;
-    EXPECT_EQ(LastReport().rfind(c.start, 0), 0u) << LastReport();
+    EXPECT_EQ(CrashErrorCount(), before + 1) << c.start;
+    EXPECT_EQ(LastCrashReport().rfind(c.start, 0), 0u) << LastCrashReport();
     EXPECT_TRUE(RunGuarded(MarkRan, state_)) << "the fault is used up after one call";
     EXPECT_TRUE(gRan);
   }
@@ -141,13 +145,14 @@ TEST_F(CrashGuard, EveryArmedFaultKindIsCaughtAndTheLoopGoesOn) {
 
 TEST_F(CrashGuard, ExceptionsOfAnyTypeAreReported) {
   EXPECT_FALSE(RunGuardedCall([] { throw std::out_of_range("card index 99\nout of range"); }));
-  EXPECT_EQ(LastReport().rfind("0xE06D7363\r\n\tcard index 99 out of range\r\n\r\nLine:\t0\r\n"
+  EXPECT_EQ(LastCrashReport().rfind("0xE06D7363\r\n\tcard index 99 out of range\r\n\r\nLine:\t0\r\n"
                                "Modul:\tvelvadeck\r\n",
                                0),
             0u)
-      << LastReport();
+      << LastCrashReport();
   EXPECT_FALSE(RunGuardedCall([] { throw 42; }));
-  EXPECT_NE(LastReport().find("\tUnknown exception\r\n"), std::string::npos) << LastReport();
+  EXPECT_NE(LastCrashReport().find("\tUnknown exception\r\n"), std::string::npos)
+      << LastCrashReport();
 }
 
 TEST_F(CrashGuard, NestedGuardTakesTheFaultAndTheOuterCallGoesOn) {
@@ -163,15 +168,15 @@ TEST_F(CrashGuard, NestedGuardTakesTheFaultAndTheOuterCallGoesOn) {
 }
 
 TEST_F(CrashGuard, MissingEntryIsSkipped) {
-  int before = ErrorCount();
+  int before = CrashErrorCount();
   EXPECT_TRUE(RunGuarded(nullptr, state_));
-  EXPECT_EQ(ErrorCount(), before);
+  EXPECT_EQ(CrashErrorCount(), before);
 }
 
 TEST(CrashGuardDeath, FaultOutsideAnyGuardEndsWithTheReportOnStandardError) {
   EXPECT_DEATH(
       {
-        Install(true, "velvadeck");
+        InstallCrashGuard(true, "velvadeck");
         *reinterpret_cast<volatile int*>(gUnmapped) = 1;
       },
       "Run-time error, the program ends:\n0xC0000005\n\tAccess violation\n\nLine:\t0\n"
@@ -183,7 +188,7 @@ TEST(CrashGuardDeath, FaultOutsideAnyGuardEndsWithTheReportOnStandardError) {
 TEST(CrashGuardDeath, ExceptionOutsideAnyGuardEndsWithTheReportOnStandardError) {
   EXPECT_DEATH(
       {
-        Install(true, "velvadeck");
+        InstallCrashGuard(true, "velvadeck");
         [&]() noexcept { ThrowLostCard(); }();
       },
       "Run-time error, the program ends:\n0xE06D7363\n\tlost card\n");
@@ -210,4 +215,3 @@ TEST(CrashGuardFaultKind, ParsesTheScriptWords) {
 }
 
 }  // namespace
-}  // namespace crash

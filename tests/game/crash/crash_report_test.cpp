@@ -4,7 +4,8 @@
 
 #include <csignal>
 
-namespace crash {
+using namespace velva::game;
+
 namespace {
 
 const NamedValue kRegisters[] = {{"RAX", 0x1},  {"RBX", 0x0},   {"RCX", 0xFFFFFFFFFFFFFFFF},
@@ -173,4 +174,3 @@ TEST(CrashReport, ProgramFileNameDropsTheFolder) {
 }
 
 }  // namespace
-}  // namespace crash

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace crash {
+using namespace velva::game;
+
 namespace {
 
 TEST(CrashDialogLogic, EachEventHasItsOutcome) {
@@ -26,4 +27,3 @@ TEST(CrashDialogLogic, EachEventHasItsOutcome) {
 }
 
 }  // namespace
-}  // namespace crash

@@ -12,7 +12,8 @@
 #include <sstream>
 #include <thread>
 
-namespace crash {
+using namespace velva::game;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,4 +57,3 @@ TEST_F(FakeOpener, LinkArrivesAsOneUnchangedArgument) {
 }
 
 }  // namespace
-}  // namespace crash

@@ -5,7 +5,8 @@
 #include <climits>
 #include <unistd.h>
 
-namespace crash {
+using namespace velva::game;
+
 namespace {
 
 std::string OwnExecutable() {
@@ -71,4 +72,3 @@ TEST(SourcePosition, UnknownAddressesAndFilesGiveNothing) {
 }
 
 }  // namespace
-}  // namespace crash

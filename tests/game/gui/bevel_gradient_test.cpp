@@ -3,6 +3,9 @@
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 // A scratch image as the drawing output, read back pixel by pixel.

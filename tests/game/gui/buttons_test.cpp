@@ -5,6 +5,9 @@
 #include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 constexpr gfx::Color kTable = gfx::RGB(0, 128, 0);

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+using namespace velva::game;
+
 namespace {
 
 TEST(CardsOverlap, TouchingEdgesOverlapOnePixelApartDoNot) {

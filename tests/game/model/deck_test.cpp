@@ -8,6 +8,8 @@
 
 #include "game/model/clock.h"
 
+using namespace velva::game;
+
 namespace {
 
 // GameState is large; keep it off the stack.

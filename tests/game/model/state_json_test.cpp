@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace velva::game;
+
 namespace {
 
 TEST(CardJson, SlotWithExtrasAndFlagsNormalised) {

@@ -12,6 +12,9 @@
 #include "game/prefs/fast_preferences.h"
 #include "prefs_test_files.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+
 namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;

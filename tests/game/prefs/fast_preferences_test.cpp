@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace velva::game;
+
 namespace {
 
 std::vector<std::string> Keys(FastPreferences& store) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velva::game::testing {
+
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes ReadBytes(const std::filesystem::path& path) {
@@ -58,3 +60,5 @@ class ScratchDir : public ::testing::Test {
 
   std::filesystem::path dir_;
 };
+
+}  // namespace velva::game::testing

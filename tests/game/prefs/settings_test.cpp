@@ -8,6 +8,9 @@
 
 #include "prefs_test_files.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+
 namespace {
 
 // One run of the program against one preferences file.

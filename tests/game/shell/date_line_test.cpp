@@ -5,6 +5,10 @@
 #include "platform/gfx/screen.h"
 #include "shell_fixture.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 LocalTime At(int y, int mo, int d, int h, int mi, int s, int wd) {

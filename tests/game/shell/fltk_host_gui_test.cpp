@@ -14,6 +14,10 @@
 
 #include <algorithm>
 
+using namespace velva::game::testing;
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 // A button event as the X server would deliver it to the game window, at

@@ -4,6 +4,10 @@
 #include "platform/gfx/screen.h"
 #include "shell_fixture.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 const GuiButton& Ok() { return buttonList.at(0); }

@@ -5,6 +5,9 @@
 #include "game/shell/script.h"
 #include "shell_fixture.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+
 namespace {
 
 TEST(Script, ParsesEveryCommand) {
@@ -134,9 +137,9 @@ TEST_F(DriverTest, ScreenshotsAreWrittenOrReported) {
 }
 
 TEST_F(DriverTest, FaultCommandIsReportedAndTheRunGoesOn) {
-  const int before = crash::ErrorCount();
+  const int before = CrashErrorCount();
   ASSERT_EQ(Run("fault exception\nframes 2\nstate\n"), 0);
-  EXPECT_EQ(crash::ErrorCount(), before + 1);
+  EXPECT_EQ(CrashErrorCount(), before + 1);
   EXPECT_EQ(out_.str().rfind("{\"game\":\"FreeCell\"", 0), 0u);
 }
 

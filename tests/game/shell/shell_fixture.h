@@ -16,6 +16,8 @@
 #include "game/shell/help_page.h"
 #include "game/shell/shell.h"
 
+namespace velva::game::testing {
+
 struct ProbeLog {
   std::string calls;  // "Start,Update,..." in order
   int updates = 0;
@@ -44,7 +46,7 @@ inline GameModule ProbeGame() {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    crash::Install(true, "");
+    InstallCrashGuard(true, "");
     folder_ = std::filesystem::temp_directory_path() /
               ("velva_shell_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -89,3 +91,5 @@ class ShellTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path previous_;
 };
+
+}  // namespace velva::game::testing

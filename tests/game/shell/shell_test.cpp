@@ -9,6 +9,9 @@
 #include "platform/gfx/screen.h"
 #include "shell_fixture.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+
 namespace {
 
 std::unique_ptr<FastPreferences> StoredFile() {
@@ -214,12 +217,12 @@ TEST_F(ShellTest, FreeCellIsPlayedThroughTheFrameLoop) {
 
 TEST_F(ShellTest, AFaultInsideAGameIsReportedAndPlayGoesOn) {
   ASSERT_TRUE(Start());
-  const int before = crash::ErrorCount();
-  crash::ArmFault(crash::FaultKind::DivideByZero);
+  const int before = CrashErrorCount();
+  ArmFault(FaultKind::DivideByZero);
   Frames(1);
-  EXPECT_EQ(crash::ErrorCount(), before + 1);
+  EXPECT_EQ(CrashErrorCount(), before + 1);
   Frames(2);
-  EXPECT_EQ(crash::ErrorCount(), before + 1);
+  EXPECT_EQ(CrashErrorCount(), before + 1);
   EXPECT_EQ(host_.PresentedFrames(), 3);
 }
 

@@ -6,6 +6,9 @@
 
 #include "tests/setup_common/test_environment.h"
 
+using namespace velva::installer;
+using namespace velva::setup::testing;
+
 namespace {
 
 const std::string kData = VELVA_TEST_DATA_DIR "/config/";

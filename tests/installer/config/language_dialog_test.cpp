@@ -8,6 +8,9 @@
 
 #include "platform/ui/message_box.h"
 
+using namespace velva::installer;
+namespace ui = velva::ui;
+
 namespace {
 
 const std::string kTwo = "deutsch.lng#7|english.lng#9|";

@@ -7,6 +7,9 @@
 
 #include "tests/setup_common/test_environment.h"
 
+using namespace velva::installer;
+using namespace velva::setup::testing;
+
 namespace {
 
 const std::string kTwo = "deutsch.lng#7|english.lng#9|";

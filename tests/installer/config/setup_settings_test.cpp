@@ -7,6 +7,11 @@
 #include "setup_common/registry_values.h"
 #include "tests/setup_common/test_environment.h"
 
+using namespace velva::installer;
+using namespace velva::os;
+using namespace velva::setup;
+using namespace velva::setup::testing;
+
 namespace {
 
 const std::string kData = VELVA_TEST_DATA_DIR "/config/";

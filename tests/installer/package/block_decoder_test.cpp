@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace velva::package {
+using namespace velva::installer;
+
 namespace {
 
 std::vector<uint8_t> ReadData(const std::string& name) {
@@ -157,4 +158,3 @@ TEST(DecodeBlock, DistanceThresholdAddsOneByteAt639) {
 }
 
 }  // namespace
-}  // namespace velva::package

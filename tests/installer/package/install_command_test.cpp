@@ -7,23 +7,23 @@
 
 #include "tests/installer/package/package_builder.h"
 
-namespace velva::package {
-namespace {
+using namespace velva::installer;
+using namespace velva::installer::testing;
 
-using testing::TempFolder;
+namespace {
 
 TEST(InstallCommand, ExtractOnlyUnpacksTheCarrier) {
   TempFolder tmp;
-  testing::WriteFile(tmp / "prog", testing::Carrier({{"a\\b.txt", kKindFile, "payload"}}, "stub"));
+  WriteFile(tmp / "prog", Carrier({{"a\\b.txt", kKindFile, "payload"}}, "stub"));
   std::ostringstream out, err;
   EXPECT_EQ(ExtractOnly((tmp / "prog").string(), (tmp / "dir").string(), out, err), 0) << err.str();
-  EXPECT_EQ(testing::ReadFile(tmp / "dir/a/b.txt"), "payload");
+  EXPECT_EQ(ReadFile(tmp / "dir/a/b.txt"), "payload");
 }
 
 TEST(InstallCommand, ExtractOnlyReportsAMissingOrRefusedPackage) {
   TempFolder tmp;
-  testing::WriteFile(tmp / "plain", "no package");
-  testing::WriteFile(tmp / "hostile", testing::Carrier({{"..\\x", kKindFile, "x"}}));
+  WriteFile(tmp / "plain", "no package");
+  WriteFile(tmp / "hostile", Carrier({{"..\\x", kKindFile, "x"}}));
   for (const char* name : {"plain", "hostile"}) {
     std::ostringstream out, err;
     EXPECT_EQ(ExtractOnly((tmp / name).string(), (tmp / "dir").string(), out, err), 1) << name;
@@ -38,4 +38,3 @@ TEST(InstallCommand, ExtractOnlyNeedsItsFolder) {
 }
 
 }  // namespace
-}  // namespace velva::package

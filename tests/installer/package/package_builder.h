@@ -14,7 +14,7 @@
 
 #include "installer/package/package_format.h"
 
-namespace velva::package::testing {
+namespace velva::installer::testing {
 
 struct RawEntry {
   std::string name;
@@ -81,4 +81,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace velva::package::testing
+}  // namespace velva::installer::testing

@@ -9,14 +9,12 @@
 #include "tests/installer/package/package_builder.h"
 #include "tools/pack/block_encoder.h"
 
-namespace velva::package {
+using namespace velva::installer;
+using namespace velva::installer::testing;
+namespace pack = velva::pack;
+
 namespace {
 
-using testing::Carrier;
-using testing::RawEntry;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
 namespace fs = std::filesystem;
 
 std::string Compressed(const std::string& text) {
@@ -50,7 +48,7 @@ TEST_F(PackageReader, ReadsPlainAndCompressedDirectoriesBehindAPrefix) {
   std::vector<RawEntry> entries = {{"sub\\", kKindFolder, ""},
                                    CompressedEntry("sub\\a.txt", std::string(5000, 'a') + "end"),
                                    {"b.bin", kKindFile, std::string("\0\1\2", 3)}};
-  std::string dir = testing::Directory(entries, 7);
+  std::string dir = Directory(entries, 7);
   for (const std::string& block : {std::string(), Compressed(dir)}) {
     ASSERT_TRUE(Open(Carrier(entries, "PROGRAM", block))) << CurrentPackage().error;
     const PackageState& st = CurrentPackage();
@@ -156,7 +154,7 @@ TEST_F(PackageReader, RefusesSizesAndOffsetsBeyondTheCarrier) {
   std::vector<RawEntry> entries = {{"a.txt", kKindFile, "hello"}, {"b.txt", kKindFile, "world"}};
   std::string good = Carrier(entries, "XY");
   size_t t = good.size() - kTrailerSize;
-  size_t dirStart = t - testing::Directory(entries, 2).size();
+  size_t dirStart = t - Directory(entries, 2).size();
   size_t firstFixed = dirStart + 4 + 6;  // behind count and "a.txt\0"
   struct Case {
     const char* what;
@@ -242,4 +240,3 @@ TEST_F(PackageReader, UnwritableTargetIsSkippedAndExtractionGoesOn) {
 }
 
 }  // namespace
-}  // namespace velva::package

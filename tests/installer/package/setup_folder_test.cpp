@@ -11,10 +11,11 @@
 #include "installer/package/guid_text.h"
 #include "tests/installer/package/package_builder.h"
 
-namespace velva::package {
+using namespace velva::installer;
+using namespace velva::installer::testing;
+
 namespace {
 
-using testing::TempFolder;
 namespace fs = std::filesystem;
 
 TEST(GuidText, RegistryFormAndUnique) {
@@ -38,16 +39,16 @@ TEST(SetupFolder, CreatedPrivateAndRemovedShallowly) {
   EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(CreateSetupFolder(base + "missing/"), "");
 
-  testing::WriteFile(folder + "setup.ini", "x");
+  WriteFile(folder + "setup.ini", "x");
   fs::create_symlink(tmp / "keep.txt", folder + "link");
-  testing::WriteFile(tmp / "keep.txt", "linked file survives");
+  WriteFile(tmp / "keep.txt", "linked file survives");
   RemoveSetupFolder(folder);
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_EQ(testing::ReadFile(tmp / "keep.txt"), "linked file survives");
+  EXPECT_EQ(ReadFile(tmp / "keep.txt"), "linked file survives");
 
   std::string nested = CreateSetupFolder(base);
   fs::create_directories(nested + "sub");
-  testing::WriteFile(nested + "a.txt", "x");
+  WriteFile(nested + "a.txt", "x");
   RemoveSetupFolder(nested);
   EXPECT_FALSE(fs::exists(nested + "a.txt"));
   EXPECT_TRUE(fs::exists(nested + "sub")) << "sub-folders are not descended";
@@ -56,14 +57,14 @@ TEST(SetupFolder, CreatedPrivateAndRemovedShallowly) {
 TEST(SetupFolder, StartupUnpacksTheAppendedPackageAndSetsSetupExeDir) {
   TempFolder tmp;
   std::string program = (tmp / "install").string();
-  testing::WriteFile(program, testing::Carrier({{"setup.ini", kKindFile, "[Info]\r\n"}}, "\x7f" "ELF..."));
+  WriteFile(program, Carrier({{"setup.ini", kKindFile, "[Info]\r\n"}}, "\x7f" "ELF..."));
   setenv("TMPDIR", tmp.path().c_str(), 1);
   StartupResult r = PrepareSetupFolder(program);
   unsetenv("TMPDIR");
   ASSERT_TRUE(r.unpacked) << r.error;
   EXPECT_EQ(r.setupFolder.rfind(tmp.path().string() + "/{", 0), 0u);
   EXPECT_EQ(r.configPath, r.setupFolder + "setup.ini");
-  EXPECT_EQ(testing::ReadFile(r.configPath), "[Info]\r\n");
+  EXPECT_EQ(ReadFile(r.configPath), "[Info]\r\n");
   EXPECT_EQ(std::string(getenv("SetupExeDir")), OwnProgramFolder());
   EXPECT_EQ(OwnProgramFolder().back(), '/');
 }
@@ -121,4 +122,3 @@ TEST(EntryName, FoldersMayEndInOneSeparator) {
 }
 
 }  // namespace
-}  // namespace velva::package

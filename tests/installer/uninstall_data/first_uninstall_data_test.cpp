@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace velva::uninstall_data {
+using namespace velva::installer;
+
 namespace {
 
 TEST(FirstUninstallData, DeliveredFormHasNoDirsGroup) {
@@ -36,4 +37,3 @@ TEST(FirstUninstallData, OptionsDirsAndUnsafeText) {
 }
 
 }  // namespace
-}  // namespace velva::uninstall_data

@@ -7,7 +7,8 @@
 #include <random>
 #include <vector>
 
-namespace gfx {
+using namespace velva::gfx;
+
 namespace {
 
 constexpr Pixel KEY = 0x00FF00FF;  // magenta
@@ -84,4 +85,3 @@ TEST(BilinearTest, FourPixelMixesMatchTheirOnePixelForms) {
 #endif
 
 }  // namespace
-}  // namespace gfx

@@ -4,7 +4,8 @@
 
 #include "platform/gfx/gfx.h"
 
-namespace gfx {
+using namespace velva::gfx;
+
 namespace {
 
 class DrawingTest : public ::testing::Test {
@@ -157,4 +158,3 @@ TEST(Screen, FlipShowsTheFinishedFrame) {
 }
 
 }  // namespace
-}  // namespace gfx

@@ -3,7 +3,8 @@
 
 #include "platform/gfx/gfx.h"
 
-namespace gfx {
+using namespace velva::gfx;
+
 namespace {
 
 // Pixels of the sprite that differ from the fill colour.
@@ -104,4 +105,3 @@ TEST(Font, TextIsClippedAtTheOutputEdges) {
 }
 
 }  // namespace
-}  // namespace gfx

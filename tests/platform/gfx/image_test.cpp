@@ -9,7 +9,8 @@
 
 #include "platform/gfx/gfx.h"
 
-namespace gfx {
+using namespace velva::gfx;
+
 namespace {
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
@@ -103,4 +104,3 @@ TEST(Image, SpriteFromPngIsKeyedWhereTransparent) {
 }
 
 }  // namespace
-}  // namespace gfx

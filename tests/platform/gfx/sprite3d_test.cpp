@@ -7,7 +7,8 @@
 
 #include "platform/gfx/gfx.h"
 
-namespace gfx {
+using namespace velva::gfx;
+
 namespace {
 
 constexpr Color BG = RGB(0, 100, 0);
@@ -305,4 +306,3 @@ TEST_F(Sprite3DTest, ClippedAtEverySurfaceEdge) {
 }
 
 }  // namespace
-}  // namespace gfx

@@ -5,7 +5,8 @@
 
 #include "platform/gfx/gfx.h"
 
-namespace gfx {
+using namespace velva::gfx;
+
 namespace {
 
 Color ScreenAt(int x, int y) { return ScreenPixels()[y * SCREEN_WIDTH + x] & 0xFFFFFF; }
@@ -97,4 +98,3 @@ TEST(Sprite, BadSizesAndNullHandlesFailQuietly) {
 }
 
 }  // namespace
-}  // namespace gfx

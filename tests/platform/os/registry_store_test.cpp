@@ -9,6 +9,9 @@
 
 #include "tests/setup_common/test_environment.h"
 
+using namespace velva::os;
+using namespace velva::setup::testing;
+
 namespace {
 
 constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;

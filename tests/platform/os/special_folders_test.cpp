@@ -8,6 +8,9 @@
 
 #include "tests/setup_common/test_environment.h"
 
+using namespace velva::os;
+using namespace velva::setup::testing;
+
 namespace {
 
 TEST(SpecialFolders, ShellFoldersFollowTheXdgLocations) {

@@ -9,14 +9,16 @@
 
 #include "installer/package/block_decoder.h"
 
-namespace velva::pack {
+using namespace velva::pack;
+namespace installer = velva::installer;
+
 namespace {
 
 std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& data, size_t* encodedSize = nullptr) {
   std::vector<uint8_t> block = EncodeBlock(data.data(), data.size());
   if (encodedSize) *encodedSize = block.size();
   std::vector<uint8_t> out(data.size() + 8);
-  size_t n = package::DecodeBlock(block.data(), block.size(), out.data(), out.size());
+  size_t n = installer::DecodeBlock(block.data(), block.size(), out.data(), out.size());
   out.resize(n);
   return out;
 }
@@ -62,9 +64,9 @@ TEST(BlockEncoder, RoundTripsVariedData) {
 
 TEST(BlockEncoder, EmptyInputDecodesToNothing) {
   std::vector<uint8_t> block = EncodeBlock(nullptr, 0);
-  ASSERT_EQ(package::BlockDecodedSize(block.data(), block.size()), 0);
+  ASSERT_EQ(installer::BlockDecodedSize(block.data(), block.size()), 0);
   uint8_t dst[8];
-  EXPECT_EQ(package::DecodeBlock(block.data(), block.size(), dst, sizeof dst), 0u);
+  EXPECT_EQ(installer::DecodeBlock(block.data(), block.size(), dst, sizeof dst), 0u);
 }
 
 TEST(BlockEncoder, CompressesRedundantDataAndBoundsNoise) {
@@ -81,4 +83,3 @@ TEST(BlockEncoder, CompressesRedundantDataAndBoundsNoise) {
 }
 
 }  // namespace
-}  // namespace velva::pack

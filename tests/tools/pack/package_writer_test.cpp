@@ -14,12 +14,12 @@
 #include "tests/installer/package/package_builder.h"
 #include "tools/pack/dvpack_cli.h"
 
-namespace velva::pack {
+using namespace velva::installer::testing;
+using namespace velva::pack;
+namespace installer = velva::installer;
+
 namespace {
 
-using package::testing::ReadFile;
-using package::testing::TempFolder;
-using package::testing::WriteFile;
 namespace fs = std::filesystem;
 
 std::string Noise(size_t n) {
@@ -66,8 +66,8 @@ void ExpectSameTree(const fs::path& a, const fs::path& b) {
   }
 }
 
-const package::PackageEntry* Find(const std::string& name) {
-  for (const auto& e : package::CurrentPackage().entries)
+const installer::PackageEntry* Find(const std::string& name) {
+  for (const auto& e : installer::CurrentPackage().entries)
     if (e.name == name) return &e;
   return nullptr;
 }
@@ -81,18 +81,18 @@ TEST(PackageWriter, RoundTripCompressesWhereItHelps) {
     fs::path pkg = tmp / (store ? "stored.pck" : "packed.pck");
     ASSERT_TRUE(CreatePackageFile(pkg.string(), (tmp / "src").string(), {store, {}}, skipped, error)) << error;
     EXPECT_EQ(skipped, std::vector<std::string>{(tmp / "src/link").string()});
-    ASSERT_TRUE(package::OpenPackage(pkg.string()));
-    ASSERT_EQ(package::CurrentPackage().entries.size(), 7u);
-    const package::PackageEntry* text = Find("readme.txt");
-    const package::PackageEntry* noise = Find("sub\\noise.bin");
+    ASSERT_TRUE(installer::OpenPackage(pkg.string()));
+    ASSERT_EQ(installer::CurrentPackage().entries.size(), 7u);
+    const installer::PackageEntry* text = Find("readme.txt");
+    const installer::PackageEntry* noise = Find("sub\\noise.bin");
     ASSERT_TRUE(text && noise && Find("sub\\deeper\\") && Find("empty\\"));
     EXPECT_EQ(text->storedSize < text->size, !store);
     EXPECT_EQ(noise->storedSize, noise->size) << "noise is stored plainly";
     EXPECT_EQ(Find("sub\\deeper\\small")->storedSize, 2) << "tiny files are stored plainly";
-    EXPECT_EQ(text->lastWriteTime, uint64_t(package::kFileTimeUnixEpoch + 1'500'000'000LL * package::kTicksPerSecond));
+    EXPECT_EQ(text->lastWriteTime, uint64_t(installer::kFileTimeUnixEpoch + 1'500'000'000LL * installer::kTicksPerSecond));
     fs::path out = tmp / (store ? "out_stored" : "out_packed");
-    ASSERT_TRUE(package::ExtractPackage(out.string(), ""));
-    package::ClosePackage();
+    ASSERT_TRUE(installer::ExtractPackage(out.string(), ""));
+    installer::ClosePackage();
     fs::remove(tmp / "src/link");
     ExpectSameTree(tmp / "src", out);
     fs::create_symlink("readme.txt", tmp / "src/link");
@@ -176,4 +176,3 @@ TEST(SelfExtractingInstaller, ReproducesThePayloadFolder) {
 }
 
 }  // namespace
-}  // namespace velva::pack

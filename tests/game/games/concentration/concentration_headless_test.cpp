@@ -4,6 +4,8 @@
 
 #include "tests/support/headless_run.h"
 
+using namespace velva::game::testing;
+
 namespace {
 
 using headless::Slot;

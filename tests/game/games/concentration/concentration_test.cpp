@@ -13,6 +13,9 @@
 #include "game/model/clock.h"
 #include "game/model/deck.h"
 
+using namespace velva::game;
+namespace gfx = velva::gfx;
+
 namespace {
 
 int64_t now = 100000;

@@ -5,6 +5,10 @@
 #include "platform/gfx/screen.h"
 #include "tests/game/shell/shell_fixture.h"
 
+using namespace velva::game;
+using namespace velva::game::testing;
+namespace gfx = velva::gfx;
+
 namespace {
 
 gfx::Pixel FrontPixel(int x, int y) { return gfx::FrontPixels()[y * gfx::SCREEN_WIDTH + x]; }

@@ -3,6 +3,8 @@
 
 #include "tests/support/headless_run.h"
 
+using namespace velva::game::testing;
+
 namespace {
 
 using headless::Slot;

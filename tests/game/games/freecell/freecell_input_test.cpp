@@ -4,6 +4,9 @@
 #include "game/games/freecell/freecell.h"
 #include "game/model/deck.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+
 namespace {
 
 void Frame(GameState& state, Point at, bool left) {

@@ -6,6 +6,9 @@
 #include "freecell_table.h"
 #include "game/model/deck.h"
 
+using namespace velva::game::testing;
+using namespace velva::game;
+
 namespace {
 
 TEST(FreeCellDeal, SevenSevenSevenSevenSixSixSixSixFromTheShuffledDeck) {

@@ -6,6 +6,8 @@
 
 #include "game/games/freecell/freecell_rules.h"
 
+namespace velva::game::testing {
+
 constexpr int32_t Card(int32_t suit, int32_t rank0) { return suit * 13 + rank0; }
 constexpr int32_t KREUZ = 0, KARO = 1, HERZ = 2, PIK = 3;
 
@@ -34,3 +36,5 @@ inline std::vector<int32_t> Column(const GameState& state, int32_t c) {
 
 // A point well inside the card rectangle at `corner`.
 inline Point On(Point corner) { return {corner.x + 20, corner.y + 10}; }
+
+}  // namespace velva::game::testing

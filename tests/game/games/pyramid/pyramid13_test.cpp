@@ -11,7 +11,9 @@
 #include "game/gui/gui.h"
 #include "tests/game/games/pyramid/pyramid_test_support.h"
 
-using namespace pyramid_test;
+using namespace velva::game;
+using namespace velva::game::testing;
+namespace gfx = velva::gfx;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "tests/support/headless_run.h"
 
+using namespace velva::game::testing;
+
 namespace {
 
 using headless::Number;

@@ -4,7 +4,8 @@
 #include "game/games/pyramid/pyramid_table.h"
 #include "tests/game/games/pyramid/pyramid_test_support.h"
 
-using namespace pyramid_test;
+using namespace velva::game;
+using namespace velva::game::testing;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/model/definitions.h"
 #include "game/model/game_module.h"
 
-namespace pyramid_test {
+namespace velva::game::testing {
 
 inline int64_t now = 100000;
 
@@ -79,4 +79,4 @@ inline Point BottomCard(int32_t column) { return Point{142 + 76 * column + 36, 4
 // Card codes: suit * 13 + rank0 (rank0 0 = ace .. 12 = king).
 constexpr int32_t Card(int32_t suit, int32_t rank) { return suit * 13 + rank - 1; }
 
-}  // namespace pyramid_test
+}  // namespace velva::game::testing

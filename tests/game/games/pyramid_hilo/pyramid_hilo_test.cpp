@@ -10,7 +10,8 @@
 #include "game/model/message.h"
 #include "tests/game/games/pyramid/pyramid_test_support.h"
 
-using namespace pyramid_test;
+using namespace velva::game;
+using namespace velva::game::testing;
 
 namespace {
 
