@@ -12,6 +12,7 @@
 #include "installer/wizard/wizard_window.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/elevation.h"
+#include "setup_common/folders.h"
 #include "setup_common/silent_requesters.h"
 
 namespace velva::installer {

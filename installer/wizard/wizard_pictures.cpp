@@ -1,42 +1,16 @@
 #include "installer/wizard/wizard_pictures.h"
 
-#include <FL/Fl_BMP_Image.H>
 #include <FL/Fl_Box.H>
-#include <FL/Fl_GIF_Image.H>
-#include <FL/Fl_JPEG_Image.H>
-#include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_RGB_Image.H>
 
-#include <fstream>
+#include "platform/ui/picture_file.h"
+#include "setup_common/assets/setup_icons.h"
 
 namespace velva::installer {
 
 namespace {
 
-std::string Head(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char bytes[8] = {};
-  in.read(bytes, sizeof bytes);
-  return std::string(bytes, size_t(in.gcount()));
-}
-
-// FLTK's own readers, chosen by the file's first bytes.
-Fl_Image* LoadByContent(const std::string& path) {
-  if (path.empty()) return nullptr;
-  std::string head = Head(path);
-  Fl_Image* image = nullptr;
-  if (head.rfind("BM", 0) == 0) image = new Fl_BMP_Image(path.c_str());
-  else if (head.rfind("\x89PNG", 0) == 0) image = new Fl_PNG_Image(path.c_str());
-  else if (head.rfind("\xff\xd8", 0) == 0) image = new Fl_JPEG_Image(path.c_str());
-  else if (head.rfind("GIF8", 0) == 0) image = new Fl_GIF_Image(path.c_str());
-  if (image && (image->w() <= 0 || image->h() <= 0 || image->fail())) {
-    delete image;
-    image = nullptr;
-  }
-  return image;
-}
-
-bool Place(Fl_Box* box, Fl_Image* image) {
+bool Place(Fl_Box* box, Fl_RGB_Image* image) {
   if (!image) return false;
   box->image(image);
   box->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
@@ -45,8 +19,13 @@ bool Place(Fl_Box* box, Fl_Image* image) {
 
 }  // namespace
 
-bool SetSidePicture(Fl_Box* box, const std::string& path) { return Place(box, LoadByContent(path)); }
+bool SetSidePicture(Fl_Box* box, const std::string& path) {
+  return !path.empty() && Place(box, ui::LoadPictureFile(path));
+}
 
-bool SetHeaderIcon(Fl_Box* box, const std::string& path) { return Place(box, LoadByContent(path)); }
+bool SetHeaderIcon(Fl_Box* box, const std::string& path) {
+  if (!path.empty() && Place(box, ui::LoadPictureFile(path))) return true;
+  return Place(box, ui::LoadPictureBytes(setup::InstallerIcon32Png()));
+}
 
 }  // namespace velva::installer

@@ -15,7 +15,7 @@
 #include <map>
 #include <system_error>
 
-#include "installer/wizard/text_pane.h"
+#include "installer/wizard/rich_text_view.h"
 #include "installer/wizard/wizard_fonts.h"
 #include "installer/wizard/wizard_pictures.h"
 #include "platform/ui/message_box.h"
@@ -98,8 +98,8 @@ struct WizardWindow::Widgets {
   std::unique_ptr<WizardFrame> window;
   std::map<int, Fl_Widget*> byId;
   std::map<int, std::string> labels;  // label storage for texts that change
-  TextPane* licence = nullptr;
-  TextPane* readme = nullptr;
+  RichTextView* licence = nullptr;
+  RichTextView* readme = nullptr;
   bool closedByRequest = false;
   WizardWindow* owner = nullptr;
   std::map<Fl_Widget*, std::function<void()>> actions;
@@ -174,7 +174,7 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
 
   // The licence page (12).
   id[kLicencePanel] = Panel(0, 50, 480, 250, false);
-  w.licence = new TextPane(10, 60, 455, 190);
+  w.licence = new RichTextView(10, 60, 455, 190);
   id[kLicenceView] = w.licence;
   id[kAccept] = MakeButton<Fl_Round_Button>(10, 258, 455, 15, t[20], 3);
   static_cast<Fl_Button*>(id[kAccept])->type(FL_RADIO_BUTTON);
@@ -196,7 +196,7 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
 
   // The information page (10).
   id[kReadmePanel] = Panel(0, 50, 480, 250, false);
-  w.readme = new TextPane(10, 60, 455, 225);
+  w.readme = new RichTextView(10, 60, 455, 225);
   id[kReadmeView] = w.readme;
   static_cast<Fl_Group*>(id[kReadmePanel])->end();
 
