@@ -31,6 +31,7 @@ struct HelpWords {
   const char* quiet;
   const char* hooks;
   const char* other;
+  const char* help;
 };
 
 HelpWords WordsFor(int languageNumber) {
@@ -38,12 +39,13 @@ HelpWords WordsFor(int languageNumber) {
     return {"Aufruf: install [Optionen]",
             "ohne Fenster installieren (Ordner wie vorgegeben oder mit /P und /S)",
             "Hilfsprogramme: 1 davor und danach (Vorgabe), 2 nur davor, 3 nur danach, 0 keine",
-            "\"-\" steht auch fuer \"/\"; unbekannte Optionen werden uebergangen."};
+            "\"-\" steht auch fuer \"/\"; unbekannte Optionen werden uebergangen.",
+            "diese Liste"};
   }
   return {"usage: install [options]",
           "install without a window (folders as configured, or from /P and /S)",
           "hook programs: 1 before and after (default), 2 only before, 3 only after, 0 none",
-          "\"-\" may stand for \"/\"; unknown options are ignored."};
+          "\"-\" may stand for \"/\"; unknown options are ignored.", "this list"};
 }
 
 int LanguageOfFile(const std::string& list, const std::string& file) {
@@ -108,7 +110,7 @@ std::string HelpText(const InstallerTexts& texts, int languageNumber) {
          "  /P:FOLDER     " + TrimColon(texts[24]) + "\n" +
          "  /S:FOLDER     " + TrimColon(texts[25]) + "\n" +
          "  /R:N          " + words.hooks + "\n" +
-         "  /?, --help    " + words.usage + "\n" +
+         "  /?, --help    " + words.help + "\n" +
          "  --extract-only FOLDER, --show-config SETUP_FOLDER\n\n" + words.other + "\n";
 }
 

@@ -32,7 +32,7 @@ WizardFont GetWizardFont(int number) {
     case 4: return {kBold, PointsToPixels(9)};
     case 5: return {kBold, PointsToPixels(12)};
     case 6: return {kBold, PointsToPixels(8)};
-    default: return {FL_HELVETICA, FL_NORMAL_SIZE};
+    default: return {kPlain, PointsToPixels(8)};  // the dialog font of the other controls
   }
 }
 

@@ -13,7 +13,8 @@ struct WizardFont {
 };
 
 // Font 1 .. 6 of the wizard's table (Arial 8, Arial 8 bold, Arial 9, Arial 9
-// bold, Arial 12 bold, MS Sans Serif 8 bold); 0 is FLTK's default. The fonts
+// bold, Arial 12 bold, MS Sans Serif 8 bold); 0 is the dialog font of the
+// controls without a number (8 points). The fonts
 // are registered with FLTK on the first call.
 WizardFont GetWizardFont(int number);
 

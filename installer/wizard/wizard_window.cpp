@@ -130,6 +130,14 @@ Fl_Box* Text(int x, int y, int w, int h, const std::string& text, int font, bool
   return b;
 }
 
+FieldInput* Field(int x, int y, int w, int h) {
+  auto* input = new FieldInput(x, y, w, h);
+  WizardFont f = GetWizardFont(0);
+  input->textfont(f.face);
+  input->textsize(f.size);
+  return input;
+}
+
 template <typename Button>
 Button* MakeButton(int x, int y, int w, int h, const std::string& text, int font) {
   auto* b = new Button(x, y, w, h);
@@ -185,10 +193,10 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
   // The settings page (16).
   id[kSettingsPanel] = Panel(0, 50, 480, 250, false);
   id[kFolderLabel] = Text(10, 80, 375, 15, t[24], 4, false, false);
-  id[kFolderField] = new FieldInput(10, 105, 300, 20);
+  id[kFolderField] = Field(10, 105, 300, 20);
   id[kFolderButton] = MakeButton<Fl_Button>(315, 105, 65, 20, t[65], 0);
   id[kMenuLabel] = Text(10, 165, 375, 15, t[25], 4, false, false);
-  id[kMenuField] = new FieldInput(10, 190, 175, 20);
+  id[kMenuField] = Field(10, 190, 175, 20);
   id[kMenuButton] = MakeButton<Fl_Button>(190, 190, 65, 20, t[65], 0);
   id[kNoMenuBox] = MakeButton<Fl_Check_Button>(10, 215, 370, 15, t[26], 1);
   id[kDesktopBox] = MakeButton<Fl_Check_Button>(10, 275, 370, 15, t[27], 3);
@@ -210,8 +218,12 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
   run->labelcolor(FL_BLACK);
   id[kRunBox] = run;
   auto* log = new Fl_Browser(140, 100, 330, 130);
-  log->format_char(0);  // log lines are shown as they are
+  // Log lines are shown as they are: the format prefix is a control
+  // character no line holds ("\0" would make FLTK read past empty lines).
+  log->format_char('\x1f');
   log->color(FL_WHITE);
+  log->textfont(GetWizardFont(0).face);
+  log->textsize(GetWizardFont(0).size);
   id[kLog] = log;
   auto* progress = new Fl_Progress(140, 245, 330, 20);
   progress->minimum(0);
@@ -371,13 +383,14 @@ void WizardWindow::Sync() {
     static_cast<Fl_Button*>(Widget(id))->value(m.Checked(id) ? 1 : 0);
   auto* log = static_cast<Fl_Browser*>(Widget(kLog));
   const std::vector<std::string>& lines = m.Log();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    int line = int(i) + 1;
-    if (line > log->size()) {
-      log->add(lines[i].c_str());
-    } else if (lines[i] != log->text(line)) {
-      log->text(line, lines[i].c_str());
-    }
+  bool same = int(lines.size()) == log->size();
+  for (size_t i = 0; same && i < lines.size(); ++i) {
+    const char* shown = log->text(int(i) + 1);
+    same = lines[i] == (shown ? shown : "");
+  }
+  if (!same) {
+    log->clear();
+    for (const std::string& line : lines) log->add(line.c_str());
   }
   if (log->size() > 0) log->bottomline(log->size());
   static_cast<Fl_Progress*>(Widget(kProgress))->value(float(m.ProgressPercent()));

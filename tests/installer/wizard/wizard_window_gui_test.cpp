@@ -1,0 +1,247 @@
+// The wizard's window under X: every control at its place, the pages in turn
+// through real clicks (Next waits for "I accept"), the folder rule on focus
+// loss, a click during the installation that does nothing, and a package
+// without licence, readme or pictures.
+#include <gtest/gtest.h>  // before the X headers, whose macros it would meet
+
+#include "installer/wizard/wizard_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <filesystem>
+#include <fstream>
+
+#include "installer/wizard/installation.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/message_box.h"
+#include "tests/installer/wizard/wizard_fakes.h"
+#include "tests/setup_common/test_environment.h"
+#include "tests/support/x_clicks.h"
+
+using namespace velva::installer;
+using namespace velva::installer::control;
+using velva::installer::testing::CountingRequesters;
+using velva::installer::testing::RecordingActions;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Pump(int rounds = 8) {
+  for (int i = 0; i < rounds; ++i) Fl::wait(0.02);
+}
+
+struct Box {
+  int id, x, y, w, h;
+};
+
+// Window coordinates: the panels' controls sit at panel + offset.
+const Box kPlaces[] = {
+    {kWelcomePanel, 130, 0, 350, 300}, {kWelcomeTitle, 140, 10, 330, 60},
+    {kWelcomeText, 140, 80, 330, 120}, {kWelcomeFooter, 140, 245, 330, 45},
+    {kSidePicture, 0, 0, 130, 300},    {kHeader, 0, 0, 480, 48},
+    {kHeaderTitle, 10, 10, 415, 15},   {kSubtitle, 20, 25, 405, 15},
+    {kHeaderIcon, 440, 9, 32, 32},     {kLicencePanel, 0, 50, 480, 250},
+    {kLicenceView, 10, 60, 455, 190},  {kAccept, 10, 258, 455, 15},
+    {kDecline, 10, 277, 455, 15},      {kSettingsPanel, 0, 50, 480, 250},
+    {kFolderLabel, 10, 80, 375, 15},   {kFolderField, 10, 105, 300, 20},
+    {kFolderButton, 315, 105, 65, 20}, {kMenuLabel, 10, 165, 375, 15},
+    {kMenuField, 10, 190, 175, 20},    {kMenuButton, 190, 190, 65, 20},
+    {kNoMenuBox, 10, 215, 370, 15},    {kDesktopBox, 10, 275, 370, 15},
+    {kReadmePanel, 0, 50, 480, 250},   {kReadmeView, 10, 60, 455, 225},
+    {kFinishPanel, 130, 0, 350, 300},  {kFinishTitle, 140, 15, 330, 50},
+    {kFinishHint, 140, 260, 330, 40},  {kStatus, 140, 75, 330, 15},
+    {kRunBox, 140, 245, 330, 15},      {kLog, 140, 100, 330, 130},
+    {kProgress, 140, 245, 330, 20},    {kLink, 10, 310, 240, 15},
+    {kBack, 250, 307, 65, 22},         {kNext, 320, 307, 65, 22},
+    {kInstall, 325, 307, 80, 22},      {kCancel, 415, 307, 60, 22},
+    {kFinish, 415, 307, 60, 22},
+};
+
+class WizardWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!velva::ui::DisplayAvailable()) GTEST_SKIP() << "no X display";
+    folder_ = env_.Root() + "/setup/";
+    fs::create_directories(folder_);
+  }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ + name, std::ios::binary) << bytes;
+  }
+
+  void Delivered() {
+    Write("setup.ini",
+          "[Info]\nTitel=Velvadeck\nVersion=0.15\nWeb=https://example.org/\nPrgSize=128 KB\n"
+          "[Settings]\nDefaultDir=/opt/Maker/Velvadeck\nProgExe=Velvadeck.exe\nBitmap=side.bmp\n"
+          "[Task]\nDesktop=1\nStartProg=1\nStartMenu=1\n[StartMenue]\nDefaultDir=Velvadeck\n");
+    fs::copy_file(VELVA_TEST_DATA_DIR "/rich_text/licence.rtf", folder_ + "licence.rtf");
+    fs::copy_file(VELVA_TEST_DATA_DIR "/pictures/side.bmp", folder_ + "side.bmp");
+    fs::copy_file(VELVA_TEST_DATA_DIR "/pictures/header.ico", folder_ + "header.ico");
+    Write("readme.txt", "Readme\n");
+  }
+
+  std::unique_ptr<WizardWindow> Open() {
+    ReadStartSettings(folder_, settings_);
+    ReadSetupSettings(folder_, {}, settings_);
+    texts_ = LoadInstallerTexts(folder_, settings_.titel, settings_.version);  // the defaults
+    auto window = std::make_unique<WizardWindow>(settings_, texts_, folder_);
+    window->Show();
+    Pump();
+    return window;
+  }
+
+  // A real click in the middle of a control.
+  void ClickOn(WizardWindow& window, int id) {
+    Fl_Widget* w = window.Widget(id);
+    ASSERT_NE(w, nullptr);
+    velva::testing::Click(fl_display, fl_xid(window.Window()), w->x() + w->w() / 2,
+                          w->y() + w->h() / 2);
+    Pump();
+  }
+
+  // Saves what the window shows when VELVA_SCREENSHOTS names a folder.
+  void Screenshot(WizardWindow& window, const std::string& name) {
+    const char* dir = std::getenv("VELVA_SCREENSHOTS");
+    if (!dir) return;
+    Pump();
+    window.Window()->make_current();
+    uchar* rgb = fl_read_image(nullptr, 0, 0, 480, 335);
+    if (!rgb) return;
+    std::vector<velva::gfx::Pixel> pixels(480 * 335);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = velva::gfx::RGBA(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255);
+    delete[] rgb;
+    velva::gfx::WritePng(std::string(dir) + "/" + name + ".png", pixels.data(), 480, 335, 480, false);
+  }
+
+  velva::setup::testing::TestEnvironment env_;
+  std::string folder_;
+  SetupSettings settings_;
+  InstallerTexts texts_;
+};
+
+TEST_F(WizardWindowTest, EveryControlAtItsPlace) {
+  Delivered();
+  auto window = Open();
+  EXPECT_EQ(window->Window()->w(), 480);
+  EXPECT_EQ(window->Window()->h(), 335);
+  EXPECT_STREQ(window->Window()->label(), " Velvadeck 0.15");
+  for (const Box& b : kPlaces) {
+    Fl_Widget* w = window->Widget(b.id);
+    ASSERT_NE(w, nullptr) << b.id;
+    EXPECT_EQ(w->x(), b.x) << b.id;
+    EXPECT_EQ(w->y(), b.y) << b.id;
+    EXPECT_EQ(w->w(), b.w) << b.id;
+    EXPECT_EQ(w->h(), b.h) << b.id;
+  }
+  EXPECT_NE(window->Widget(kSidePicture)->image(), nullptr);
+  EXPECT_NE(window->Widget(kHeaderIcon)->image(), nullptr);
+  EXPECT_EQ(window->Widget(kLink)->labelcolor(), fl_rgb_color(0, 64, 128));
+}
+
+TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
+  Delivered();
+  auto window = Open();
+  WizardModel& m = window->Model();
+  Screenshot(*window, "1_welcome");
+  ClickOn(*window, kNext);
+  ASSERT_EQ(m.Page(), 2);
+  EXPECT_TRUE(window->Widget(kLicencePanel)->visible());
+  EXPECT_FALSE(window->Widget(kNext)->active());
+  Screenshot(*window, "2_licence");
+  ClickOn(*window, kNext);  // disabled: nothing happens
+  EXPECT_EQ(m.Page(), 2);
+  ClickOn(*window, kAccept);
+  EXPECT_TRUE(window->Widget(kNext)->active());
+  ClickOn(*window, kDecline);
+  EXPECT_FALSE(window->Widget(kNext)->active());
+  ClickOn(*window, kAccept);
+  ClickOn(*window, kNext);
+  ASSERT_EQ(m.Page(), 3);
+  Screenshot(*window, "3_settings");
+
+  // The folder field's rule when it loses the focus to the next click.
+  auto* field = static_cast<Fl_Input*>(window->Widget(kFolderField));
+  ClickOn(*window, kFolderField);
+  field->value("/srv/apps");
+  field->do_callback();
+  ClickOn(*window, kMenuField);
+  EXPECT_STREQ(field->value(), "/srv/apps/Velvadeck");
+
+  ClickOn(*window, kNext);
+  ASSERT_EQ(m.Page(), 4);
+  EXPECT_TRUE(window->Widget(kReadmePanel)->visible());
+  Screenshot(*window, "4_readme");
+  ClickOn(*window, kNext);
+  ASSERT_EQ(m.Page(), 5);
+  EXPECT_TRUE(window->Widget(kInstall)->visible());
+  EXPECT_FALSE(window->Widget(kNext)->visible());
+  Screenshot(*window, "5_install");
+
+  // Install: a click on Cancel while the program files are written is dropped.
+  RecordingActions actions;
+  CountingRequesters ui;
+  actions.duringProgramFiles = [&] {
+    velva::testing::Click(fl_display, fl_xid(window->Window()), 445, 318);
+    XSync(fl_display, False);
+    window->Flush();
+  };
+  window->install = [&] {
+    struct Flushing : CountingRequesters {
+      WizardWindow* w;
+      void Flush() override { w->Flush(); }
+    } flushing;
+    flushing.w = window.get();
+    RunWizardInstallation(m, actions, flushing, folder_);
+  };
+  ClickOn(*window, kInstall);
+  EXPECT_FALSE(m.Cancelled());
+  EXPECT_TRUE(m.Installed());
+  EXPECT_TRUE(window->Widget(kFinish)->visible());
+  EXPECT_FALSE(window->Widget(kCancel)->visible());
+  EXPECT_TRUE(window->Widget(kRunBox)->visible());
+  auto* log = static_cast<Fl_Browser*>(window->Widget(kLog));
+  EXPECT_GE(log->size(), 5);
+  EXPECT_STREQ(log->text(1), "Velvadeck  -  Version 0.15");
+  Screenshot(*window, "6_finished");
+  ClickOn(*window, kRunBox);
+  ClickOn(*window, kFinish);
+  EXPECT_TRUE(m.Quit());
+  EXPECT_FALSE(m.StartProgram());
+}
+
+TEST_F(WizardWindowTest, NoLicenceReadmeOrPicturesSkipsAndShowsNothing) {
+  Write("setup.ini", "[Info]\nTitel=Tool\n[Settings]\nProgExe=readme.txt\nBitmap=broken.bmp\n");
+  Write("broken.bmp", "BM this is not a bitmap");
+  Write("licence.txt", "  \r\n\t\n");  // blanks only: no licence page
+  auto window = Open();
+  EXPECT_EQ(window->Widget(kSidePicture)->image(), nullptr);
+  EXPECT_NE(window->Widget(kHeaderIcon)->image(), nullptr);  // the built-in icon
+  EXPECT_FALSE(window->Widget(kLink)->visible());
+  ClickOn(*window, kNext);
+  EXPECT_EQ(window->Model().Page(), 3);
+  EXPECT_FALSE(window->Widget(kDesktopBox)->visible());
+  ClickOn(*window, kNext);
+  EXPECT_EQ(window->Model().Page(), 5);
+  ClickOn(*window, kBack);
+  ClickOn(*window, kBack);
+  EXPECT_EQ(window->Model().Page(), 1);
+  ClickOn(*window, kCancel);
+  EXPECT_TRUE(window->Model().Cancelled());
+}
+
+TEST_F(WizardWindowTest, CloseBoxBeforeInstallIsCancel) {
+  Delivered();
+  auto window = Open();
+  window->Window()->do_callback();
+  EXPECT_TRUE(window->Model().Quit());
+  EXPECT_TRUE(window->Model().Cancelled());
+  EXPECT_TRUE(window->ClosedByRequest());
+}
+
+}  // namespace
