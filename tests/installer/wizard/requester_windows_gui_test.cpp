@@ -1,0 +1,190 @@
+// The requesters under X: the login (a wrong password gives the message and
+// empty fields, PAM decided by a test service), the start-menu tree (order,
+// nesting, preselection, Apply with and without a selection) and the
+// file-version window (lines, No and Yes, close requests ignored).
+#include <gtest/gtest.h>  // before the X headers, whose macros it would meet
+
+#include <FL/Fl.H>
+#include <FL/Fl_Tree.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <filesystem>
+#include <fstream>
+
+#include "installer/wizard/requester_windows.h"
+#include "platform/ui/message_box.h"
+#include "setup_common/login/admin_login.h"
+#include "tests/setup_common/test_environment.h"
+#include "tests/support/x_clicks.h"
+
+using namespace velva::installer;
+namespace setup = velva::setup;
+namespace os = velva::os;
+
+namespace {
+
+// Runs `step` from the event loop, as a user's action would arrive.
+void Later(std::function<void()> step, double seconds = 0.1) {
+  auto* owned = new std::function<void()>(std::move(step));
+  Fl::add_timeout(seconds, [](void* data) {
+    auto* action = static_cast<std::function<void()>*>(data);
+    (*action)();
+    delete action;
+  }, owned);
+}
+
+void ClickAt(Fl_Window* window, int x, int y) {
+  velva::testing::Click(fl_display, fl_xid(window), x, y);
+}
+
+InstallerTexts Texts() {
+  InstallerTexts t;
+  for (int i = 1; i <= kInstallerTextCount; ++i) t[i] = DefaultInstallerText(i, "Velvadeck", "0.15");
+  return t;
+}
+
+class RequesterWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!velva::ui::DisplayAvailable()) GTEST_SKIP() << "no X display";
+  }
+  setup::testing::TestEnvironment env_;
+  InstallerTexts texts_ = Texts();
+};
+
+// A PAM service of our own in a folder of our own: every password is wrong.
+os::PamService DenyingService(const setup::testing::TestEnvironment& env) {
+  env.WriteFile("pam.d/velva-test", "auth required pam_deny.so\naccount required pam_permit.so\n");
+  return {"velva-test", env.Root() + "/pam.d"};
+}
+
+TEST_F(RequesterWindowsTest, WrongPasswordGivesTheMessageAndEmptyFields) {
+  setup::LoginTexts t{texts_[57], texts_[58], texts_[59], texts_[60], texts_[47], texts_[48]};
+  os::HelperLaunch neverStarted;  // PAM refuses first: no helper is started
+  neverStarted.suProgram = "/nonexistent/su";
+  std::vector<std::string> errors;
+  setup::LoginWindow window(t, setup::SystemLoginAttempt(DenyingService(env_), neverStarted),
+                            [&](const std::string& title, const std::string& text) {
+                              errors.push_back(title + "|" + text);
+                            });
+  bool checked = false;
+  bool ok = window.Run([&](setup::LoginWindow& w) {
+    EXPECT_EQ(w.Window()->w(), 260);
+    EXPECT_EQ(w.Window()->h(), 135);
+    EXPECT_STREQ(w.Window()->label(), " Login as administrator");
+    w.Type("root", "not the password");
+    Later([&] {
+      ClickAt(w.Window(), 130, 115);  // Login (90, 104, 80 x 22)
+      Later([&] {
+        EXPECT_EQ(errors, std::vector<std::string>{"Error - Login|Login failed."});
+        EXPECT_EQ(w.UserText(), "");
+        EXPECT_EQ(w.PasswordLength(), 0u);
+        EXPECT_TRUE(w.Window()->shown());  // the dialog stays
+        checked = true;
+        w.Close();
+      }, 0.3);
+    });
+  });
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(ok);
+}
+
+TEST_F(RequesterWindowsTest, AcceptedLoginEndsTheDialog) {
+  setup::LoginTexts t{texts_[57], texts_[58], texts_[59], texts_[60], texts_[47], texts_[48]};
+  std::string seenUser, seenPassword;
+  setup::LoginAttempt attempt = [&](const std::string& user, std::string& password) {
+    seenUser = user;
+    seenPassword = password;
+    password.assign(password.size(), '\0');
+    return setup::LoginOutcome::Accepted;
+  };
+  setup::LoginWindow window(t, attempt, {});
+  bool ok = window.Run([&](setup::LoginWindow& w) {
+    w.Type("admin", "s3cret");
+    Later([&] { w.PressLogin(); });
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(seenUser, "admin");
+  EXPECT_EQ(seenPassword, "s3cret");
+  EXPECT_EQ(window.PasswordLength(), 0u);
+}
+
+std::vector<std::string> ShownTree(Fl_Tree* tree) {
+  std::vector<std::string> lines;
+  for (Fl_Tree_Item* item = tree->first(); item; item = tree->next(item)) {
+    if (item == tree->root()) continue;
+    lines.push_back(std::string(size_t(item->depth() - 1) * 2, ' ') + item->label());
+  }
+  return lines;
+}
+
+TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
+  std::vector<std::string> paths = {"Games", "games/cards", "games", "Foo Bar", "Foo", "Foo/Sub"};
+  SortStartMenuFolders(paths);
+  StartMenuWindow window(texts_, StartMenuItems(paths), "Foo/Sub/Velvadeck", nullptr);
+  std::vector<std::string> errors;
+  window.showError = [&](const std::string& title, const std::string& text) {
+    errors.push_back(title + "|" + text);
+  };
+  std::string picked = window.Run([&](StartMenuWindow& w) {
+    EXPECT_EQ(w.Window()->w(), 220);
+    EXPECT_EQ(w.Window()->h(), 300);
+    EXPECT_STREQ(w.Window()->label(), " Select Directory");
+    const std::vector<std::string> shown = {"Foo", "  Sub", "Foo Bar", "Games", "games", "  cards"};
+    EXPECT_EQ(ShownTree(w.Tree()), shown);
+    EXPECT_EQ(w.SelectedPath(), "Foo/Sub");
+    w.Select("games/cards");
+    Later([&] { ClickAt(w.Window(), 110, 286); });  // Apply (75, 276, 70 x 20)
+  });
+  EXPECT_EQ(picked, "games/cards");
+  EXPECT_TRUE(errors.empty());
+
+  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", nullptr);
+  none.showError = window.showError;
+  std::string kept = none.Run([&](StartMenuWindow& w) {
+    EXPECT_EQ(w.SelectedPath(), "");
+    Later([&] { w.PressApply(); });
+  });
+  EXPECT_EQ(kept, "Elsewhere");
+  EXPECT_EQ(errors, std::vector<std::string>{" Select Start Menu Folder|No valid start menu folder."});
+
+  StartMenuWindow closed(texts_, StartMenuItems(paths), "Foo", nullptr);
+  EXPECT_EQ(closed.Run([&](StartMenuWindow& w) { Later([&] { w.Close(); }); }), "");
+}
+
+TEST_F(RequesterWindowsTest, FileVersionWindowShowsBothFilesAndWaitsForYesOrNo) {
+  const std::string current = env_.WriteFile("current.dll", "no version resource here");
+  const std::string offered = VELVA_TEST_DATA_DIR "/version/velvadeck_de.exe";
+  FileVersionLines a = FileVersionLinesOf(current, texts_[56]);
+  FileVersionLines b = FileVersionLinesOf(offered, texts_[56]);
+  EXPECT_EQ(a.description, "--- not available ---");
+  EXPECT_EQ(a.language, "--- not available ---");
+  EXPECT_EQ(a.version.size(), std::string("2026-01-01  00:00").size()) << a.version;
+  EXPECT_NE(b.version.find('.'), std::string::npos) << b.version;
+
+  Fl_Window parent(300, 200, "parent");
+  parent.show();
+  FileVersionWindow window(texts_, "velvadeck_de.exe", a, b, &parent);
+  bool answer = window.Run([&](FileVersionWindow& w) {
+    EXPECT_EQ(w.Window()->w(), 340);
+    EXPECT_EQ(w.Window()->h(), 236);
+    EXPECT_STREQ(w.Window()->label(), " Copy File  'velvadeck_de.exe'");
+    EXPECT_EQ(w.LineText(47), "--- not available ---");
+    EXPECT_EQ(w.LineText(54), b.version);
+    EXPECT_FALSE(parent.active());
+    w.Close();  // ignored
+    Later([&] {
+      EXPECT_TRUE(w.Window()->shown());
+      ClickAt(w.Window(), 210, 220);  // No (180, 210, 60 x 20)
+    });
+  });
+  EXPECT_FALSE(answer);
+  EXPECT_TRUE(parent.active());
+  EXPECT_EQ(velva::setup::testing::ReadWholeFile(current), "no version resource here");
+
+  FileVersionWindow again(texts_, "velvadeck_de.exe", a, b, nullptr);
+  EXPECT_TRUE(again.Run([&](FileVersionWindow& w) { Later([&] { ClickAt(w.Window(), 130, 220); }); }));
+}
+
+}  // namespace
