@@ -1,0 +1,167 @@
+// The install program end to end under X: a package built with the package
+// tool, the real program started on it, its wizard driven with pointer
+// clicks at the controls' places (welcome, licence accepted, settings,
+// readme, Install, Finish), the program files in the chosen folder and the
+// temporary setup folder gone.
+#include <gtest/gtest.h>  // before the X headers, whose macros it would meet
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "tests/setup_common/test_environment.h"
+#include "tests/support/x_clicks.h"
+#include "tools/pack/dvpack_cli.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+namespace sandbox = velva::setup::testing;
+
+namespace {
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class InstallProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) GTEST_SKIP() << "no X display";
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (display_) XCloseDisplay(display_);
+  }
+
+  // The package: setup.ini, licence, readme, pictures and setup.pck holding
+  // the program files, appended to the install program.
+  std::string BuildSetupProgram() {
+    const std::string root = env_.Root();
+    env_.WriteFile("program/Velvadeck.exe", "#!/bin/sh\necho game\n");
+    env_.WriteFile("program/data/cards.dat", std::string(5000, 'c'));
+    env_.WriteFile("payload/setup.ini",
+                   "[Info]\nTitel=Velvadeck\nVersion=0.15\nAuthor=A. Maker\nPrgSize=128 KB\n"
+                   "[Settings]\nDefaultDir=%ProgramFiles%\\Maker\\Velvadeck\nProgExe=Velvadeck.exe\n"
+                   "Bitmap=side.bmp\n[Task]\nDesktop=0\nStartProg=0\nStartMenu=1\n"
+                   "[StartMenue]\nDefaultDir=Velvadeck\n");
+    env_.WriteFile("payload/readme.txt", "Velvadeck: five card games.\n");
+    fs::copy_file(VELVA_TEST_DATA_DIR "/rich_text/licence.rtf", root + "/payload/licence.rtf");
+    fs::copy_file(VELVA_TEST_DATA_DIR "/pictures/side.bmp", root + "/payload/side.bmp");
+    std::ostringstream out, err;
+    EXPECT_EQ(velva::pack::RunDvpack({"create", root + "/payload/setup.pck", root + "/program"}, out, err), 0)
+        << err.str();
+    const std::string program = root + "/setup-velvadeck";
+    EXPECT_EQ(velva::pack::RunDvpack({"installer", "--stub", INSTALL_PROGRAM, "--payload",
+                                      root + "/payload", "-o", program},
+                                     out, err),
+              0)
+        << err.str();
+    return program;
+  }
+
+  void Start(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  }
+
+  Window AwaitWindow(const std::string& title) {
+    for (int i = 0; i < 200; ++i) {
+      if (Window w = velva::testing::FindWindowNamed(display_, title)) {
+        Sleep(300);  // mapped; let it draw
+        return w;
+      }
+      Sleep(50);
+    }
+    return 0;
+  }
+
+  void ClickAt(Window w, int x, int y) {
+    velva::testing::Click(display_, w, x, y);
+    Sleep(250);
+  }
+
+  // The exit code once the program ended within `seconds`, else -1.
+  int AwaitExit(int seconds, const std::function<void()>& meanwhile = {}) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (meanwhile && i % 3 == 0) meanwhile();
+      Sleep(100);
+    }
+    return -1;
+  }
+
+  std::vector<std::string> TempFolders() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(env_.Root() + "/tmp")) names.push_back(e.path().string());
+    return names;
+  }
+
+  sandbox::TestEnvironment env_;
+  Display* display_ = nullptr;
+  pid_t pid_ = -1;
+};
+
+TEST_F(InstallProgram, WizardInstallsThroughRealClicks) {
+  const std::string program = BuildSetupProgram();
+  const std::string target = env_.Root() + "/Games/Velvadeck";
+  Start(program, {"/P:" + target});
+  Window w = AwaitWindow(" Velvadeck 0.15");
+  ASSERT_NE(w, 0u) << "the wizard did not appear";
+  ClickAt(w, 352, 318);  // Next: the licence
+  ClickAt(w, 352, 318);  // Next is disabled until "I accept"
+  ClickAt(w, 20, 265);   // I accept
+  ClickAt(w, 352, 318);  // Next: the settings
+  ClickAt(w, 352, 318);  // Next: the readme
+  ClickAt(w, 352, 318);  // Next: the install page
+  EXPECT_FALSE(fs::exists(target));
+  ClickAt(w, 365, 318);  // Install
+  // Finish stands where Cancel stood; clicks before the end are dropped.
+  int code = AwaitExit(30, [&] { velva::testing::Click(display_, w, 445, 318); });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(sandbox::ReadWholeFile(target + "/Velvadeck.exe"), "#!/bin/sh\necho game\n");
+  EXPECT_EQ(fs::file_size(target + "/data/cards.dat"), 5000u);
+  EXPECT_TRUE(TempFolders().empty()) << "the setup folder stayed behind";
+}
+
+TEST_F(InstallProgram, CancelOnTheLicencePageInstallsNothing) {
+  const std::string program = BuildSetupProgram();
+  const std::string target = env_.Root() + "/Games/Velvadeck";
+  Start(program, {"-p:" + target});
+  Window w = AwaitWindow(" Velvadeck 0.15");
+  ASSERT_NE(w, 0u);
+  ClickAt(w, 352, 318);  // Next
+  ClickAt(w, 445, 318);  // Cancel
+  EXPECT_EQ(AwaitExit(10), 1);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(TempFolders().empty());
+}
+
+TEST_F(InstallProgram, WithoutDisplayItSaysSoUnlessQuiet) {
+  const std::string program = BuildSetupProgram();
+  const std::string target = env_.Root() + "/Quiet/Velvadeck";
+  env_.Unset("DISPLAY");
+  Start(program, {"/P:" + target});
+  EXPECT_EQ(AwaitExit(10), 1);
+  EXPECT_FALSE(fs::exists(target));
+  Start(program, {"/Q", "/P:" + target});
+  EXPECT_EQ(AwaitExit(10), 0);
+  EXPECT_TRUE(fs::exists(target + "/Velvadeck.exe"));
+  EXPECT_TRUE(TempFolders().empty());
+}
+
+}  // namespace
