@@ -59,7 +59,8 @@ class FieldInput : public Fl_Input {
   }
 };
 
-// The window ignores Escape: the wizard ends through its buttons.
+// The window ignores Escape: the wizard ends through its buttons. After its
+// first drawing it asks for the work that can wait (`afterFirstDraw`).
 class WizardFrame : public Fl_Double_Window {
  public:
   WizardFrame(int w, int h) : Fl_Double_Window(w, h) {}
@@ -67,7 +68,16 @@ class WizardFrame : public Fl_Double_Window {
     if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) return 1;
     return Fl_Double_Window::handle(event);
   }
+  void draw() override {
+    Fl_Double_Window::draw();
+    if (afterFirstDraw) Fl::add_timeout(0.0, afterFirstDraw, afterFirstDrawData);
+    afterFirstDraw = nullptr;
+  }
+  Fl_Timeout_Handler afterFirstDraw = nullptr;
+  void* afterFirstDrawData = nullptr;
 };
+
+void FillViewersSoon(void* window);
 
 bool NonEmptyFile(const std::string& path) {
   std::error_code ec;
@@ -100,6 +110,10 @@ struct WizardWindow::Widgets {
   std::map<int, std::string> labels;  // label storage for texts that change
   RichTextView* licence = nullptr;
   RichTextView* readme = nullptr;
+  // The texts read at start-up; the viewers lay them out once the window is
+  // on the screen (laying out costs more than all the rest of the start).
+  RichDocument licenceText, readmeText;
+  bool viewersFilled = false;
   bool closedByRequest = false;
   WizardWindow* owner = nullptr;
   std::map<Fl_Widget*, std::function<void()>> actions;
@@ -248,15 +262,18 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
   w.window->end();
   w.window->position((Fl::w() - kWidth) / 2, (Fl::h() - kHeight) / 2);
 
-  WizardTextFiles files{FirstTextFile(setupFolder, "licence"), FirstTextFile(setupFolder, "readme")};
-  bool hasLicence = !files.licence.empty() && w.licence->LoadFile(files.licence);
-  bool hasReadme = !files.readme.empty() && w.readme->LoadFile(files.readme);
-  w.model = std::make_unique<WizardModel>(settings, texts, hasLicence, hasReadme);
+  std::string licence = FirstTextFile(setupFolder, "licence");
+  std::string readme = FirstTextFile(setupFolder, "readme");
+  if (!licence.empty()) w.licenceText = LoadRichTextFile(licence);
+  if (!readme.empty()) w.readmeText = LoadRichTextFile(readme);
+  w.model = std::make_unique<WizardModel>(settings, texts, HasVisibleText(w.licenceText),
+                                          HasVisibleText(w.readmeText));
   Connect();
   Sync();
 }
 
 WizardWindow::~WizardWindow() {
+  Fl::remove_timeout(FillViewersSoon, this);
   if (Fl::event_dispatch() == DispatchUnlessDiscarding) Fl::event_dispatch(nullptr);
 }
 
@@ -275,6 +292,21 @@ void WizardWindow::Show() {
   Fl::event_dispatch(DispatchUnlessDiscarding);
   w_->window->show();
   Sync();
+  w_->window->afterFirstDraw = FillViewersSoon;
+  w_->window->afterFirstDrawData = this;
+}
+
+namespace {
+
+void FillViewersSoon(void* window) { static_cast<WizardWindow*>(window)->FillViewers(); }
+
+}  // namespace
+
+void WizardWindow::FillViewers() {
+  if (w_->viewersFilled) return;
+  w_->viewersFilled = true;
+  w_->licence->SetDocument(w_->licenceText);
+  w_->readme->SetDocument(w_->readmeText);
 }
 
 void WizardWindow::RunUntilQuit() {
@@ -366,6 +398,7 @@ void WizardWindow::Connect() {
 
 void WizardWindow::Sync() {
   WizardModel& m = *w_->model;
+  if (m.Page() != 1) FillViewers();
   for (auto& [id, widget] : w_->byId) {
     SetShown(widget, m.Offered(id));
     if (m.Enabled(id)) {

@@ -55,6 +55,9 @@ class WizardWindow {
   void Flush();
   // True when the model quit through the window's close request.
   bool ClosedByRequest() const;
+  // Lays the licence and readme out in their viewers (once; Show asks for it
+  // as soon as the window is drawn, a page change at the latest).
+  void FillViewers();
 
  private:
   void Connect();

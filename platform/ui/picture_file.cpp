@@ -23,12 +23,17 @@ struct ImageDeleter {
 using ImageHolder = std::unique_ptr<gfx::Image, ImageDeleter>;
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes.resize(kMaxPictureFileSize + 1);
+  // Sized from the file rather than to the limit: filling 64 MiB for a
+  // picture of a few kilobytes costs most of the installer's start-up.
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || static_cast<uint64_t>(size) > kMaxPictureFileSize) return false;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<size_t>(in.gcount()));
-  return !in.bad() && !bytes.empty() && bytes.size() <= kMaxPictureFileSize;
+  return !in.bad() && !bytes.empty();
 }
 
 // FLTK's own readers, given only complete files whose header promises a sane size.

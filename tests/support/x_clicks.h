@@ -40,9 +40,13 @@ inline void Click(Display* display, Window window, int x, int y) {
   SendButton(display, window, ButtonRelease, x, y);
 }
 
+inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // The top-level window whose name is `name` (a direct child of the root, as
-// under a server without window manager); 0 when there is none.
+// under a server without window manager); 0 when there is none. Windows that
+// vanish while the list is read are no error.
 inline Window FindWindowNamed(Display* display, const std::string& name) {
+  XSetErrorHandler(IgnoreXErrors);
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
   Window found = 0;
