@@ -10,14 +10,6 @@
 
 #include "platform/gfx/image.h"
 
-// The older platform/gfx modules still declare Image and its functions in
-// ::gfx; this lets velva::gfx code (and gfx:: written inside velva) reach
-// them until they move into velva::gfx themselves.
-namespace gfx {}
-namespace velva::gfx {
-using namespace ::gfx;
-}
-
 namespace velva::gfx {
 
 // Limits of every picture decoder here (the same as CreateImage's).

@@ -12,13 +12,6 @@
 
 class Fl_RGB_Image;
 
-// The older platform/ui module still lives in ::ui; this keeps ui:: written
-// inside velva reaching it until it moves into velva::ui.
-namespace ui {}
-namespace velva::ui {
-using namespace ::ui;
-}
-
 namespace velva::ui {
 
 inline constexpr size_t kMaxPictureFileSize = size_t{64} << 20;  // bytes
