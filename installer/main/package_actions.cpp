@@ -1,4 +1,6 @@
-#include "installer/main/package_actions.h"
+// Stands in for the install actions library in a build without it: the
+// program files are unpacked, nothing else is done and nothing is started.
+#include "installer/main/machine_actions.h"
 
 #include "installer/package/package_reader.h"
 #include "setup_common/folders.h"
@@ -53,10 +55,25 @@ class PackageActions : public InstallActions {
 
 }  // namespace
 
-std::unique_ptr<InstallActions> MakePackageActions(const std::string& setupFolder,
+std::unique_ptr<InstallActions> MakeInstallActions(const std::string& setupFolder,
                                                    const SetupSettings& settings,
+                                                   const InstallerTexts&, bool,
                                                    setup::Requesters& ui) {
   return std::make_unique<PackageActions>(setupFolder, settings, ui);
 }
+
+bool ProgramAlreadyRunningNow(const SetupSettings&) { return false; }
+
+int RunHookProgram(const std::string&, const std::string&) { return -1; }
+
+std::unique_ptr<WhileHook> StartWhileHookProgram(const std::string&) { return nullptr; }
+
+bool StartHookMarkerPresent(const std::string&) { return false; }
+
+void AskForRestart(setup::Requesters&) {}
+
+void StartInstalledProgram(const std::string&, const std::string&) {}
+
+void OpenWebAddress(const std::string&) {}
 
 }  // namespace velva::installer

@@ -47,7 +47,7 @@ FolderOverrides Overrides(const SetupOptions& options) {
 void RunAfterHook(const SetupOptions& options, SetupHost& host, const std::string& folder,
                   bool cancelled) {
   if (!cancelled && options.hooks.RunsAfter() && !folder.empty())
-    host.RunHookAndWait(folder, kAfterHook);
+    host.RunHookAndWait(folder, kAfterHookFile);
 }
 
 int RunSilent(const SetupOptions& options, SetupHost& host, Prepared& p, std::ostream& err) {
@@ -100,7 +100,7 @@ int RunSetup(const SetupOptions& options, SetupHost& host, std::ostream& err) {
   }
   // The before-hook may end the installation; the setup folder then stays.
   if (options.hooks.RunsBefore() && !p.folder.empty() &&
-      host.RunHookAndWait(p.folder, kBeforeHook) == 1)
+      host.RunHookAndWait(p.folder, kBeforeHookFile) == 1)
     return 1;
   if (options.quiet) return RunSilent(options, host, p, err);
   return RunWithWizard(options, host, p);

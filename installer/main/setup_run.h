@@ -63,8 +63,8 @@ class SetupHost {
 };
 
 // Hook programs in the setup folder.
-inline constexpr const char* kBeforeHook = "BeforeDV.exe";
-inline constexpr const char* kAfterHook = "AfterDV.exe";
+inline constexpr const char* kBeforeHookFile = "BeforeDV.exe";
+inline constexpr const char* kAfterHookFile = "AfterDV.exe";
 
 // The whole run. Returns the exit code: 0 when the program was installed, 1
 // when it was not (cancelled, already running, before-hook, no display

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "installer/config/language_dialog.h"
-#include "installer/main/package_actions.h"
+#include "installer/main/machine_actions.h"
 #include "installer/package/setup_folder.h"
 #include "installer/wizard/installation.h"
 #include "installer/wizard/requester_windows.h"
@@ -39,12 +39,14 @@ class SystemSetupHost : public SetupHost {
   }
 
   setup::Requesters& Requesters(bool windows) override {
+    windows_or_silent_ = &silent_;
     if (!windows) return silent_;
     if (!windows_) {
       setup::LoginAttempt attempt =
           setup::SystemLoginAttempt(os::PamService{}, setup::DefaultHelperLaunch(programPath_));
       windows_ = std::make_unique<WizardRequesters>(texts_, attempt);
     }
+    windows_or_silent_ = windows_.get();
     return *windows_;
   }
 
@@ -54,18 +56,22 @@ class SystemSetupHost : public SetupHost {
     return installer::ChooseLanguageFile(list);
   }
 
-  // FIXME: the already-running check, the hook programs, the restart prompt
-  // and starting programs come with the install actions and the platform's
-  // process service; until both are in the build they are not done.
-  bool ProgramAlreadyRunning(const SetupSettings&) override { return false; }
-  int RunHookAndWait(const std::string&, const std::string&) override { return -1; }
-  void PromptRestart() override {}
-  void StartProgram(const std::string&, const std::string&) override {}
+  bool ProgramAlreadyRunning(const SetupSettings& settings) override {
+    return ProgramAlreadyRunningNow(settings);
+  }
+  int RunHookAndWait(const std::string& folder, const std::string& name) override {
+    return RunHookProgram(folder, name);
+  }
+  void PromptRestart() override { AskForRestart(*windows_or_silent_); }
+  void StartProgram(const std::string& program, const std::string& folder) override {
+    StartInstalledProgram(program, folder);
+  }
 
   std::unique_ptr<InstallActions> MakeActions(const std::string& setupFolder,
                                               const SetupSettings& settings,
-                                              const InstallerTexts&, bool wizard) override {
-    return MakePackageActions(setupFolder, settings, wizard ? Requesters(true) : silent_);
+                                              const InstallerTexts& texts, bool wizard) override {
+    return MakeInstallActions(setupFolder, settings, texts, wizard,
+                              wizard ? Requesters(true) : silent_);
   }
 
   WizardOutcome RunWizard(const std::string& setupFolder, const SetupSettings& settings,
@@ -78,11 +84,17 @@ class SystemSetupHost : public SetupHost {
       RunWizardInstallation(window.Model(), *actions, *requesters, setupFolder);
     };
     window.chooseFolder = ChooseFolder;
+    window.openLink = OpenWebAddress;
+    std::unique_ptr<WhileHook> whileHook = StartWhileHookProgram(setupFolder);
     window.chooseStartMenu = [&](const std::string& field) {
       return ChooseStartMenuFolder(texts, field, window.Window());
     };
     window.Show();
     window.RunUntilQuit();
+    // Cancel and Finish end the while-hook; a close request only with "StartDV.exe".
+    if (whileHook && whileHook->Running() &&
+        (!window.ClosedByRequest() || StartHookMarkerPresent(setupFolder)))
+      whileHook->End();
     requesters->SetWindow(nullptr);
     const WizardModel& m = window.Model();
     WizardOutcome out;
@@ -111,6 +123,7 @@ class SystemSetupHost : public SetupHost {
   setup::SilentRequesters silent_;
   InstallerTexts texts_;
   std::unique_ptr<WizardRequesters> windows_;
+  setup::Requesters* windows_or_silent_ = &silent_;  // the run's requesters
 };
 
 }  // namespace

@@ -51,7 +51,7 @@ class FakeHost : public SetupHost {
   bool ProgramAlreadyRunning(const SetupSettings&) override { return running; }
   int RunHookAndWait(const std::string&, const std::string& name) override {
     events.push_back("hook " + name);
-    return name == kBeforeHook ? beforeHookCode : 0;
+    return name == kBeforeHookFile ? beforeHookCode : 0;
   }
   std::unique_ptr<InstallActions> MakeActions(const std::string&, const SetupSettings&,
                                               const InstallerTexts&, bool wizard) override {
