@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/os/secure_memory.h"
+#include "platform/os/user_rights.h"
 
 namespace velva::setup {
 
@@ -22,6 +23,8 @@ std::string WithoutFinalSlash(std::string path) {
 }
 
 }  // namespace
+
+bool HasAdminRights() { return os::EffectiveUserIsRoot(); }
 
 bool ElevationActive() { return Helper() != nullptr; }
 

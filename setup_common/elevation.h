@@ -12,6 +12,10 @@
 
 namespace velva::setup {
 
+// True when the process may change machine-wide locations itself: an
+// effective user id of 0. Callers show the login only when this is false.
+bool HasAdminRights();
+
 // All of these are false when no elevation is active.
 bool ElevationActive();
 // Creates `folder` and its missing parents as the logged-in account.

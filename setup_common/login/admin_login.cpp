@@ -39,8 +39,10 @@ Fl_Box* RightText(int x, int y, int w, int h, const std::string& text) {
 
 LoginAttempt SystemLoginAttempt(const os::PamService& service, const os::HelperLaunch& launch) {
   return [service, launch](const std::string& user, std::string& password) {
-    os::PasswordVerdict verdict = os::CheckPassword(service, user, password);
-    if (verdict == os::PasswordVerdict::Refused && os::PasswordCheckIsFinal(user)) {
+    // PAM decides where it can (root, or the own account); elsewhere its
+    // answer would only cost its failure delay, and su decides.
+    if (os::PasswordCheckIsFinal(user) &&
+        os::CheckPassword(service, user, password) == os::PasswordVerdict::Refused) {
       os::SecureClear(password);
       return LoginOutcome::Refused;
     }

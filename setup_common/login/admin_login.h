@@ -26,9 +26,10 @@ enum class LoginOutcome { Accepted, Refused, Failed };
 // One attempt with the typed account and password; must clear `password`.
 using LoginAttempt = std::function<LoginOutcome(const std::string& user, std::string& password)>;
 
-// The system's attempt: PAM through `service` first (a refusal is final where
-// PAM can check the account: as root or for the own account), then the
-// helper as that account through `launch`.
+// The system's attempt: where PAM can check the account (this process is
+// root, or the account is its own) PAM through `service` decides first; then
+// the helper is started as that account through `launch`, whose su checks
+// the password again.
 LoginAttempt SystemLoginAttempt(const os::PamService& service, const os::HelperLaunch& launch);
 
 class LoginWindow {
