@@ -16,6 +16,7 @@ namespace velva::setup {
 namespace {
 
 constexpr int kWidth = 260, kHeight = 135;
+constexpr int kDialogTextSize = 12;  // pixels: the dialog font's 9 points
 
 // Overwrites the field's own copy of the text, then empties it.
 void ClearField(Fl_Input* input) {
@@ -32,6 +33,7 @@ Fl_Box* RightText(int x, int y, int w, int h, const std::string& text) {
   auto* b = new Fl_Box(x, y, w, h);
   b->copy_label(ui::LabelText(text).c_str());
   b->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
+  b->labelsize(kDialogTextSize);
   return b;
 }
 
@@ -83,6 +85,8 @@ LoginWindow::LoginWindow(const LoginTexts& texts, LoginAttempt attempt,
   w.user = new Fl_Input(115, 25, 120, 20);
   RightText(20, 62, 90, 15, texts.password);
   w.password = new Fl_Secret_Input(115, 60, 120, 20);
+  w.user->textsize(kDialogTextSize);
+  w.password->textsize(kDialogTextSize);
   w.login = new Fl_Button(90, 104, 80, 22);
   w.login->copy_label(ui::LabelText(texts.button, true).c_str());
   w.login->labelfont(FL_HELVETICA_BOLD);
