@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 
 #include "installer/wizard/rtf_reader.h"
@@ -63,16 +64,27 @@ std::string DecodeLine(std::string_view line, bool utf8) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = "cannot open " + path;
     return false;
   }
-  bytes.resize(kMaxRichTextInput + 1);
+  // Sized from the file, not to the limit: zero-filling 8 MiB for every
+  // licence of a few kilobytes made up much of the installer's start-up.
+  const std::streamoff size = in.tellg();
+  if (size < 0) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (static_cast<uint64_t>(size) > kMaxRichTextInput) {
+    error = path + " is larger than the text limit";
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<size_t>(in.gcount()));
   if (in.bad()) error = "cannot read " + path;
-  else if (bytes.size() > kMaxRichTextInput) error = path + " is larger than the text limit";
   return error.empty();
 }
 
