@@ -72,7 +72,7 @@ void ListSelected(CardSlot* pile, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     if (!pile[i].selected || table.selectionCount >= PYRAMID_SELECTION_SLOTS) continue;
     table.selection[table.selectionCount++] = &pile[i];
-    table.selectionSum += PyramidCardValue(pile[i].card);
+    table.selectionSum += CardRank(pile[i].card);
   }
 }
 
@@ -128,8 +128,6 @@ void ArriveFlight(const MovingCard& flight) {
 }
 
 }  // namespace
-
-int32_t PyramidCardValue(int32_t card) { return card < 0 ? 0 : card % 13 + 1; }
 
 void PyramidDeal(GameState& state) {
   PrepareShuffledDeck(state, "Pyramid 13");

@@ -10,9 +10,6 @@
 
 namespace velva::game {
 
-// Card value for the sums: ace 1 .. king 13.
-int32_t PyramidCardValue(int32_t card);
-
 // Names the game, shuffles one deck and deals it: 28 pyramid cards flying in
 // from the stock place, 24 stock cards with deck[51] on top. Resets score,
 // selection and the removed pile; the bottom row is free at once.
