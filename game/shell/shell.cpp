@@ -63,12 +63,7 @@ void LoadFonts() {
 void CreateScreenButtons() {
   InitGui(TABLE_TOP);
   SetGuiTransparentColour(0, 0, 0);
-  const char* texts[2] = {"OK", "Cancel"};
-  for (int32_t id = 0; id < 2; ++id) {
-    AddButton(id, 15, -35, 110, 25, texts[id], 5, 3, gfx::RGB(1, 1, 1), gfx::RGB(180, 180, 180),
-              gfx::RGB(200, 200, 200), gfx::RGB(160, 160, 160), 4, 22,
-              BEVEL_STEP_GROWS | BEVEL_BLACK_CORNERS, 0);
-  }
+  AddScreenButtons();
 }
 
 bool StartFirstGame() {

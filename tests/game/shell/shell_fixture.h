@@ -10,10 +10,10 @@
 #include <string>
 
 #include "game/crash/crash_guard.h"
+#include "game/gui/help_page.h"
 #include "game/model/clock.h"
 #include "game/model/deck.h"
 #include "game/shell/headless_host.h"
-#include "game/shell/help_page.h"
 #include "game/shell/shell.h"
 
 namespace velva::game::testing {
@@ -30,7 +30,8 @@ inline void ProbeStop(GameState&) { probe.calls += "Stop,"; }
 inline void ProbeUpdate(GameState&) { ++probe.updates; }
 inline void ProbeHelp(GameState& s) {
   ++probe.helps;
-  DrawHelpPage(s, "Probe", {"Eine Zeile."});
+  static constexpr HelpLine lines[] = {{40, 70, "Eine Zeile."}};
+  ShowHelpPage(s, {"Probe", lines});
 }
 
 inline GameModule ProbeGame() {
