@@ -15,9 +15,10 @@
 #include "game/model/message.h"
 #include "game/model/state_json.h"
 #include "game/prefs/settings.h"
-#include "game/shell/date_line.h"
-#include "game/shell/menu.h"
 #include "game/shell/about_page.h"
+#include "game/shell/date_line.h"
+#include "game/shell/game_registry.h"
+#include "game/shell/menu.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
@@ -168,7 +169,6 @@ void RegisterGame(const GameModule& module) { gameList.push_back(module); }
 
 void ProgramStart() {
   GamePreferences().ClearAll();
-  gameList.clear();
   currentGame = nullptr;
   quitRequested = false;
   cursorShown = false;
@@ -179,7 +179,7 @@ void ProgramStart() {
   ClearMovingCards();
   ClearTurningCards();
   ClearPointSprites();
-  RegisterGames();
+  gameList = CollectionGames();
 }
 
 bool InitShell(GameHost& gameHost) {

@@ -8,12 +8,6 @@
 
 namespace velva::game {
 
-namespace {
-
-void Fast15Stop(GameState&) {}
-
-}  // namespace
-
 std::string Fast15Describe(const GameState&) {
   const Fast15Table& t = fast15Table;
   return "\"piles\":{\"grid\":" + PileJson(t.grid, t.gridCount) +
@@ -21,18 +15,13 @@ std::string Fast15Describe(const GameState&) {
 }
 
 const GameModule& Fast15Game() {
-  static const GameModule module = [] {
-    GameModule m;
-    m.name = "Fast15";
-    m.Start = Fast15New;
-    m.Update = Fast15Input;
-    m.Draw = Fast15Draw;
-    m.Stop = Fast15Stop;
-    m.Help = Fast15Help;
-    m.Describe = Fast15Describe;
-    m.Score = Fast15Score;
-    return m;
-  }();
+  static const GameModule module{.name = "Fast15",
+                                 .Start = Fast15New,
+                                 .Update = Fast15Input,
+                                 .Draw = Fast15Draw,
+                                 .Help = Fast15Help,
+                                 .Describe = Fast15Describe,
+                                 .Score = Fast15Score};
   return module;
 }
 
