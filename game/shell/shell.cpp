@@ -121,6 +121,7 @@ void DrawFrame() {
   DrawOnScreen();
   gfx::ClearScreen(gfx::RGB(0, 128, 0));
   if (gameState.screen == SCREEN_PLAY && currentGame) Call(currentGame->Update);
+  if (currentGame) Call(currentGame->Prepare);
   if (gameState.background) gfx::DisplaySprite(gameState.background, 0, 0);
   gfx::Start3D();
   if (currentGame) Call(currentGame->Draw);
@@ -133,6 +134,7 @@ void DrawFrame() {
   gfx::Stop3D();
   UpdateButtons(gameState);
   DrawDateLine();
+  if (currentGame) Call(currentGame->Advance);
   gfx::StopDrawing();
 }
 

@@ -28,6 +28,7 @@ const GameModule& ConcentrationGame() {
                                  .Start = ConcentrationNew,
                                  .Update = ConcentrationInput,
                                  .Draw = ConcentrationDraw,
+                                 .Advance = ConcentrationAdvance,
                                  .Help = ConcentrationHelp,
                                  .Describe = ConcentrationDescribe,
                                  .Score = ConcentrationScore};

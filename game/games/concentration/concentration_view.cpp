@@ -40,9 +40,14 @@ void DrawTexts(const GameState& state) {
 
 void ConcentrationDraw(GameState& state) {
   DrawCards(state);
-  UpdateTurningCards();
+  DrawTurningCards();
   DrawTexts(state);
-  UpdateMovingCards();
+  DrawMovingCards();
+}
+
+void ConcentrationAdvance(GameState&) {
+  StepTurningCards();
+  LandMovingCards();
 }
 
 void ConcentrationHelp(GameState& state) { SkipHelpPage(state); }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/animation/moving_cards.h"
 #include "game/games/fast15/fast15_rules.h"
 #include "game/games/fast15/fast15_view.h"
 #include "game/model/state_json.h"
@@ -18,7 +19,9 @@ const GameModule& Fast15Game() {
   static const GameModule module{.name = "Fast15",
                                  .Start = Fast15New,
                                  .Update = Fast15Input,
+                                 .Prepare = [](GameState&) { StartWaitingFlight(); },
                                  .Draw = Fast15Draw,
+                                 .Advance = [](GameState&) { LandMovingCards(); },
                                  .Help = Fast15Help,
                                  .Describe = Fast15Describe,
                                  .Score = Fast15Score};

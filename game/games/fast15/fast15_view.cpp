@@ -58,7 +58,7 @@ void Fast15Draw(GameState& state) {
   DrawGrid();
   DrawStock();
   DrawTexts(state);
-  UpdateMovingCards();
+  DrawMovingCards();
 }
 
 void Fast15Help(GameState& state) { ShowHelpPage(state, {"Fast 15 (Schnelle 15)", HELP_LINES}); }

@@ -27,7 +27,9 @@ const GameModule& Pyramid13Game() {
   static const GameModule module{.name = "Pyramid 13",
                                  .Start = PyramidNew,
                                  .Update = PyramidInput,
+                                 .Prepare = [](GameState&) { SettleLandedFlights(); },
                                  .Draw = PyramidDraw,
+                                 .Advance = [](GameState&) { LandPyramidFlights(); },
                                  .Help = PyramidHelp,
                                  .Describe = DescribePyramid,
                                  .Score = PyramidScore};

@@ -79,8 +79,6 @@ void DrawTexts(const GameState& state) {
   ShadowText(20, 240, "Auswahl wert : " + std::to_string(table.selectionSum), TEXT_WHITE);
 }
 
-void DrawFlyingCard(int32_t card, int32_t x, int32_t y) { DrawCard(card, x, y, 0); }
-
 struct ExampleCard {
   int32_t card, x, y;
 };
@@ -123,14 +121,13 @@ void PyramidNew(GameState& state) {
 
 void PyramidDraw(GameState& state) {
   gfx::Sprite3DQuality(gfx::FILTER_BILINEAR);
-  SettleLandedFlights();
   DrawPyramid();
   DrawStock();
   DrawWaste();
   DrawRemovedPile();
   DrawScorePanels();
   DrawTexts(state);
-  UpdateFlyingCards(DrawFlyingCard);
+  DrawMovingCards();
 }
 
 void PyramidHelp(GameState& state) {

@@ -36,7 +36,9 @@ const GameModule& PyramidHiLoGame() {
   static const GameModule module{.name = "Pyramid HiLo",
                                  .Start = HiLoNew,
                                  .Update = HiLoInput,
+                                 .Prepare = HiLoPrepare,
                                  .Draw = HiLoDraw,
+                                 .Advance = HiLoAdvance,
                                  .Help = HiLoHelp,
                                  .Describe = DescribeHiLo,
                                  .Score = HiLoScore};

@@ -86,15 +86,24 @@ constexpr HelpLine HELP_LINES[] = {
 
 }  // namespace
 
+void HiLoPrepare(GameState&) {
+  SettleHiLoFlights();
+  StartWaitingFlight();
+}
+
 void HiLoDraw(GameState& state) {
   gfx::Sprite3DQuality(gfx::FILTER_BILINEAR);
-  SettleHiLoFlights();
   DrawPyramid();
   DrawStock();
   DrawWaste();
   DrawTexts(state);
-  UpdateMovingCards();
-  UpdateTurningCards();
+  DrawMovingCards();
+  DrawTurningCards();
+}
+
+void HiLoAdvance(GameState&) {
+  LandMovingCards();
+  StepTurningCards();
 }
 
 void HiLoHelp(GameState& state) {

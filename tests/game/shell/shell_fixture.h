@@ -19,7 +19,8 @@
 namespace velva::game::testing {
 
 struct ProbeLog {
-  std::string calls;  // "Start,Update,..." in order
+  std::string calls;  // "Start,Stop,..." in order
+  std::string frame;  // "Update,Prepare,Draw,..." in order
   int updates = 0;
   int helps = 0;
 };
@@ -27,9 +28,16 @@ inline ProbeLog probe;
 
 inline void ProbeStart(GameState& s) { s.name = "Probe"; probe.calls += "Start,"; }
 inline void ProbeStop(GameState&) { probe.calls += "Stop,"; }
-inline void ProbeUpdate(GameState&) { ++probe.updates; }
+inline void ProbeUpdate(GameState&) {
+  ++probe.updates;
+  probe.frame += "Update,";
+}
+inline void ProbePrepare(GameState&) { probe.frame += "Prepare,"; }
+inline void ProbeDraw(GameState&) { probe.frame += "Draw,"; }
+inline void ProbeAdvance(GameState&) { probe.frame += "Advance,"; }
 inline void ProbeHelp(GameState& s) {
   ++probe.helps;
+  probe.frame += "Help,";
   static constexpr HelpLine lines[] = {{40, 70, "Eine Zeile."}};
   ShowHelpPage(s, {"Probe", lines});
 }
@@ -40,6 +48,9 @@ inline GameModule ProbeGame() {
   m.Start = ProbeStart;
   m.Stop = ProbeStop;
   m.Update = ProbeUpdate;
+  m.Prepare = ProbePrepare;
+  m.Draw = ProbeDraw;
+  m.Advance = ProbeAdvance;
   m.Help = ProbeHelp;
   return m;
 }

@@ -73,7 +73,9 @@ class ConcentrationTest : public ::testing::Test {
   void Frame(int64_t advanceMs = 0) {
     now += advanceMs;
     game.Update(state);
+    if (game.Prepare) game.Prepare(state);
     game.Draw(state);
+    if (game.Advance) game.Advance(state);
   }
 
   void Click(int32_t slot) {

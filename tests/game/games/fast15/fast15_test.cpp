@@ -66,7 +66,9 @@ class Fast15Test : public ::testing::Test {
   void Frame(int64_t advanceMs = 0) {
     now += advanceMs;
     game.Update(state);
+    if (game.Prepare) game.Prepare(state);
     game.Draw(state);
+    if (game.Advance) game.Advance(state);
   }
 
   void Click(Point at) {

@@ -46,11 +46,13 @@ inline void MakeDeck(int32_t (&deck)[52], const std::vector<std::pair<int32_t, i
   }
 }
 
-// One frame of play: Update then Draw, as the shell runs them.
+// One frame of play as the shell runs it.
 inline void Frame(const GameModule& game, GameState& state, int64_t advanceMs = 0) {
   now += advanceMs;
   game.Update(state);
+  game.Prepare(state);
   game.Draw(state);
+  game.Advance(state);
 }
 
 inline void Click(const GameModule& game, GameState& state, Point at, bool right = false) {
