@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "card_records.h"
-#include "manual_clock.h"
+#include "tests/support/game_fixture.h"
 
 using namespace velva::game::testing;
 using namespace velva::game;
@@ -16,9 +16,9 @@ class MovingCardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MakeBareCardRecords();
-    ClearMovingCards();
+    ResetTable();
   }
-  void TearDown() override { ClearMovingCards(); }
+  void TearDown() override { ResetTable(); }
   ManualClock clock;
 };
 
