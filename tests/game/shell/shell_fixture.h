@@ -7,12 +7,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/crash/crash_guard.h"
 #include "game/gui/help_page.h"
 #include "game/model/clock.h"
 #include "game/model/deck.h"
+#include "game/shell/headless_driver.h"
 #include "game/shell/headless_host.h"
 #include "game/shell/shell.h"
 
@@ -88,6 +91,19 @@ class ShellTest : public ::testing::Test {
   void Menu(int32_t id) {
     host_.QueueMenu(id);
     RunFrame();
+  }
+
+  // Runs a headless script (docs/automation.md) on the started shell; returns
+  // the lines it printed (its `state` lines).
+  std::vector<std::string> PlayScript(const std::string& script) {
+    const ScriptParse parse = ParseScript(script);
+    EXPECT_EQ(parse.error, "");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunScript(parse.commands, host_, out, err), 0) << err.str();
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
   }
 
   GameModule& Game(const std::string& name) {
