@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -29,6 +30,10 @@ struct Replay {
   const char* game;  // the script is <game>.script, the frames <game>.txt
   uint64_t seed;
 };
+
+void PrintTo(const Replay& replay, std::ostream* out) {
+  *out << replay.game << ", seed " << replay.seed;
+}
 
 const Replay kReplays[] = {
     {"freecell", 7}, {"pyramid13", 5}, {"pyramid_hilo", 3}, {"fast15", 11}, {"concentration", 4},
