@@ -115,6 +115,8 @@ stage_program() {
   cp "$here/licences/bebas_neue.txt" "$dir/fonts/LICENSE-BebasNeue.txt"
   cp "$here/licences/dejavu.txt" "$dir/fonts/LICENSE-DejaVu.txt"
   cp "$here"/icons/velvadeck_*.png "$dir/icons/"
+  # Shortcuts to a program show the picture of the same name beside it.
+  cp "$here/icons/velvadeck_256.png" "$dir/Velvadeck.png"
   write_licence "$dir/licence.txt"
   "$dvpack" uninstall-data --name Velvadeck --version 0.15 "$dir" >/dev/null
   program_file_first "$dir/uninstall.dat" Velvadeck.exe

@@ -122,7 +122,7 @@ TEST_F(VelvadeckSetup, UnpackedSetupFolderShowsTheDeliveredConfiguration) {
 TEST_F(VelvadeckSetup, ProgramPackageHoldsGameUninstallerFontsIconsAndLicence) {
   const Listing listing = List(setup_ + "/setup.pck");
   std::set<std::string> expected = {
-      "Velvadeck.exe", "Uninstall.exe", "uninstall.dat", "licence.txt", "fonts", "icons"};
+      "Velvadeck.exe", "Velvadeck.png", "Uninstall.exe", "uninstall.dat", "licence.txt", "fonts", "icons"};
   for (const char* font : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
                            "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
                            "BebasNeue-Bold.otf", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
