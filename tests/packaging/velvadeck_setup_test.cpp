@@ -31,7 +31,7 @@ struct Output {
 };
 
 // Runs a shell command and collects its standard output.
-Output Run(const std::string& command) {
+Output RunCommand(const std::string& command) {
   Output out;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return out;
@@ -54,7 +54,7 @@ struct Listing {
 
 // The entries `dvpack list` prints for a package (or a setup program).
 Listing List(const std::string& package) {
-  const Output out = Run(Quoted(DVPACK_PROGRAM) + " list " + Quoted(package));
+  const Output out = RunCommand(Quoted(DVPACK_PROGRAM) + " list " + Quoted(package));
   EXPECT_EQ(out.status, 0) << out.text;
   static const std::regex entry(R"(^(file|dir ) +\d+ +\d+  \S+ \S+  (.+)$)");
   static const std::regex total(R"(^\d+ entries, (\d+) bytes$)");
@@ -85,10 +85,10 @@ class VelvadeckSetup : public ::testing::Test {
     env_ = std::make_unique<TestEnvironment>();
     setup_ = env_->Root() + "/setup";
     program_ = env_->Root() + "/program";
-    const Output unpacked = Run(Quoted(SETUP_PROGRAM) + " --extract-only " + Quoted(setup_));
+    const Output unpacked = RunCommand(Quoted(SETUP_PROGRAM) + " --extract-only " + Quoted(setup_));
     ASSERT_EQ(unpacked.status, 0) << unpacked.text;
     const Output extracted =
-        Run(Quoted(DVPACK_PROGRAM) + " extract " + Quoted(setup_ + "/setup.pck") + " " + Quoted(program_));
+        RunCommand(Quoted(DVPACK_PROGRAM) + " extract " + Quoted(setup_ + "/setup.pck") + " " + Quoted(program_));
     ASSERT_EQ(extracted.status, 0) << extracted.text;
   }
   static void TearDownTestSuite() { env_.reset(); }
@@ -110,7 +110,7 @@ TEST_F(VelvadeckSetup, SetupFolderHoldsTheDeliveredFiles) {
 }
 
 TEST_F(VelvadeckSetup, UnpackedSetupFolderShowsTheDeliveredConfiguration) {
-  const Output out = Run(Quoted(SETUP_PROGRAM) + " --show-config " + Quoted(setup_));
+  const Output out = RunCommand(Quoted(SETUP_PROGRAM) + " --show-config " + Quoted(setup_));
   ASSERT_EQ(out.status, 0) << out.text;
   for (const char* line : {"Titel = Velvadeck", "Version = 0.15", "ProgExe = Velvadeck.exe",
                            "File = deutsch.lng", "Bitmap = side.bmp",
@@ -165,7 +165,7 @@ TEST_F(VelvadeckSetup, ShippedProgramsAreStrippedAndTheGameRuns) {
     EXPECT_EQ(bytes.find(".debug_info"), std::string::npos) << name;
   }
   const fs::path shot = fs::path(env_->Root()) / "shot.png";
-  const Output run = Run("cd " + Quoted(env_->Root()) + " && " + Quoted(program_ + "/Velvadeck.exe") +
+  const Output run = RunCommand("cd " + Quoted(env_->Root()) + " && " + Quoted(program_ + "/Velvadeck.exe") +
                          " --headless --seed 7 --screenshot " + Quoted(shot.string()));
   EXPECT_EQ(run.status, 0) << run.text;
   EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u);
