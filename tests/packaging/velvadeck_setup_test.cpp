@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/config/installer_texts.h"
 #include "installer/wizard/rich_text.h"
 #include "setup_common/ini_file.h"
 #include "tests/setup_common/test_environment.h"
@@ -112,11 +113,19 @@ TEST_F(VelvadeckSetup, SetupFolderHoldsTheDeliveredFiles) {
 TEST_F(VelvadeckSetup, UnpackedSetupFolderShowsTheDeliveredConfiguration) {
   const Output out = RunCommand(Quoted(SETUP_PROGRAM) + " --show-config " + Quoted(setup_));
   ASSERT_EQ(out.status, 0) << out.text;
-  for (const char* line : {"Titel = Velvadeck", "Version = 0.15", "ProgExe = Velvadeck.exe",
-                           "File = deutsch.lng", "Bitmap = side.bmp",
-                           "13 Page01/Titel = Willkommen zur Installation von\\n'Velvadeck'",
-                           "61 Buttons/Next = Weiter", "79 Uninstaller/Ready = Fertig"})
-    EXPECT_NE(out.text.find(std::string(line) + "\n"), std::string::npos) << line << "\nin:\n" << out.text;
+  std::vector<std::string> lines = {"Titel = Velvadeck", "Version = 0.15", "ProgExe = Velvadeck.exe",
+                                    "File = deutsch.lng", "Bitmap = side.bmp"};
+  // Every text as the language file words it (the report shows line breaks as "\n").
+  velva::setup::IniFile lng;
+  ASSERT_TRUE(lng.Load(setup_ + "/deutsch.lng"));
+  for (int slot = 1; slot <= velva::installer::kInstallerTextCount; ++slot) {
+    const velva::installer::InstallerTextSource key = velva::installer::InstallerTextKey(slot);
+    std::string value = lng.ReadString(key.group, key.key, "(missing)");
+    if (slot == 13 || slot == 30) value = std::regex_replace(value, std::regex("\\|"), "\\n");
+    lines.push_back(std::to_string(slot) + " " + key.group + "/" + key.key + " = " + value);
+  }
+  for (const std::string& line : lines)
+    EXPECT_NE(out.text.find("\n" + line + "\n"), std::string::npos) << line << "\nin:\n" << out.text;
 }
 
 TEST_F(VelvadeckSetup, ProgramPackageHoldsGameUninstallerFontsIconsAndLicence) {

@@ -31,9 +31,15 @@ constexpr int kSideWidth = 130, kSideHeight = 300;
 // The pictures every scene draws from; owned here for the run of the program.
 struct CardPictures {
   std::vector<gfx::Image*> owned;
+  gfx::Image* back = nullptr;   // the game's card back
+  gfx::Image* blank = nullptr;  // its blank face, decoded when first asked for
   gfx::Image* Keep(gfx::Image* image) {
     if (image) owned.push_back(image);
     return image;
+  }
+  const gfx::Image* Blank() {
+    if (!blank) blank = Keep(gfx::DecodePng(game::BlankFacePng().data, game::BlankFacePng().size));
+    return blank;
   }
   ~CardPictures() {
     for (gfx::Image* image : owned) gfx::FreeImage(image);
@@ -44,8 +50,7 @@ struct CardPictures {
 // still reads where the rank letters would blur. The symbol sits towards the
 // upper left, the part of a card that the next one in a fan leaves free.
 gfx::Image* IconFace(CardPictures& pictures, int suit) {
-  const gfx::Image* blank =
-      pictures.Keep(gfx::DecodePng(game::BlankFacePng().data, game::BlankFacePng().size));
+  const gfx::Image* blank = pictures.Blank();
   const gfx::Image* symbol = game::SuitImage[suit].big;
   if (!blank || !symbol) return nullptr;
   const PlacedCard face{blank, 50, 75, 100, 0};
@@ -65,17 +70,25 @@ Premul DrawCards(Premul colour, const std::vector<PlacedCard>& cards, double x, 
   return colour;
 }
 
-// The game's icon at `size` pixels: a rounded piece of table with a fan of three cards.
-gfx::Image* GameIcon(CardPictures& pictures, const gfx::Image* back, int size) {
+// The icon's cards: the back and two aces fanned out; below 32 pixels only
+// the two aces, larger.
+std::vector<PlacedCard> IconFan(double s, const gfx::Image* back, const gfx::Image* hearts,
+                                const gfx::Image* spades) {
+  const double x = s * 0.5, y = s * 0.86;
+  if (s < 32) return {FanCard(hearts, x, y, s * 0.48, -14), FanCard(spades, x, y, s * 0.48, 14)};
+  return {FanCard(back, x, y, s * 0.40, -24), FanCard(hearts, x, y, s * 0.40, 0),
+          FanCard(spades, x, y, s * 0.40, 24)};
+}
+
+// The game's icon at `size` pixels: a rounded piece of table with a fan of cards.
+// From 128 pixels up the aces are the game's own faces.
+gfx::Image* GameIcon(CardPictures& pictures, int size) {
   const double s = size;
-  const gfx::Image* hearts = size >= 128 ? pictures.Keep(game::CreateCardImage(kHearts, kAce))
-                                         : IconFace(pictures, kHearts);
-  const gfx::Image* spades = size >= 128 ? pictures.Keep(game::CreateCardImage(kSpades, kAce))
-                                         : IconFace(pictures, kSpades);
-  std::vector<PlacedCard> cards;
-  if (size >= 32) cards.push_back(FanCard(back, s * 0.5, s * 0.86, s * 0.40, -24));
-  cards.push_back(FanCard(hearts, s * 0.5, s * 0.86, s * (size >= 32 ? 0.40 : 0.48), size >= 32 ? 0 : -14));
-  cards.push_back(FanCard(spades, s * 0.5, s * 0.86, s * (size >= 32 ? 0.40 : 0.48), size >= 32 ? 24 : 14));
+  const bool faces = size >= 128;
+  const std::vector<PlacedCard> cards = IconFan(
+      s, pictures.back,
+      faces ? pictures.Keep(game::CreateCardImage(kHearts, kAce)) : IconFace(pictures, kHearts),
+      faces ? pictures.Keep(game::CreateCardImage(kSpades, kAce)) : IconFace(pictures, kSpades));
   const double margin = s * 0.03, radius = s * 0.2, rim = std::max(1.0, s / 40);
   const Scene scene = [&](double x, double y) {
     const double d = RoundRectDistance(x - margin, y - margin, s - 2 * margin, s - 2 * margin, radius);
@@ -95,12 +108,12 @@ void ShadowText(int y, const std::string& text, gfx::Font* font, gfx::Color colo
 }
 
 // The wizard's side picture: the table, the title and a fan of five cards.
-gfx::Image* SidePicture(CardPictures& pictures, const gfx::Image* back) {
+gfx::Image* SidePicture(CardPictures& pictures) {
   const int ranks[5] = {kTen, kJack, kQueen, kKing, kAce};
   const int suits[5] = {kDiamonds, kClubs, kHearts, kSpades, kHearts};
   std::vector<PlacedCard> cards;
   for (int i = 0; i < 3; ++i)  // a loose pile of backs above the fan
-    cards.push_back(PlacedCard{back, 60.0 + 4 * i, 124.0 - 2 * i, 56, -10.0 + 9 * i});
+    cards.push_back(PlacedCard{pictures.back, 60.0 + 4 * i, 124.0 - 2 * i, 56, -10.0 + 9 * i});
   for (int i = 0; i < 5; ++i)
     cards.push_back(FanCard(pictures.Keep(game::CreateCardImage(suits[i], ranks[i])), 64, 276, 50,
                             -34 + 17 * i));
@@ -128,17 +141,16 @@ bool Check(bool ok, const std::string& what) {
 bool WriteAll(const std::string& dir) {
   CardPictures pictures;
   game::LoadSuitImages();
-  const gfx::Image* back =
-      pictures.Keep(gfx::DecodePng(game::CardBackPng().data, game::CardBackPng().size));
+  pictures.back = pictures.Keep(gfx::DecodePng(game::CardBackPng().data, game::CardBackPng().size));
   std::error_code error;
   std::filesystem::create_directories(dir + "/icons", error);
-  bool ok = Check(WriteBmp24(dir + "/side.bmp", SidePicture(pictures, back)), "side.bmp");
+  bool ok = Check(WriteBmp24(dir + "/side.bmp", SidePicture(pictures)), "side.bmp");
   ok = ok && Check(WriteIcon(dir + "/header.ico",
-                             {GameIcon(pictures, back, 32), GameIcon(pictures, back, 16)}),
+                             {GameIcon(pictures, 32), GameIcon(pictures, 16)}),
                    "header.ico");
   for (int size : {48, 64, 128, 256}) {
     const std::string name = "icons/velvadeck_" + std::to_string(size) + ".png";
-    ok = ok && Check(gfx::SaveImagePng(GameIcon(pictures, back, size), dir + "/" + name), name);
+    ok = ok && Check(gfx::SaveImagePng(GameIcon(pictures, size), dir + "/" + name), name);
   }
   return ok;
 }
