@@ -64,6 +64,28 @@ check_inputs() {
   command -v "$strip" >/dev/null || fail "no $strip: install binutils"
 }
 
+# Joins the hard-wrapped lines of a paragraph into one, so a viewer wraps the
+# text at its own width: a line continues the one before when that one is
+# long prose (60 characters or more); rules and copyright lines stand alone.
+reflow() {
+  awk '
+    function rule(s) { return s ~ /^[-=]+$/ }
+    {
+      line = $0
+      if (held != "" && length(held) >= 60 && line != "" && !rule(line) && !rule(held) &&
+          line !~ /^Copyright ([(]c[)]|[0-9])/) {
+        sub(/^ +/, "", line)
+        held = held " " line
+        next
+      }
+      if (started) print held
+      held = line
+      started = 1
+    }
+    END { if (started) print held }
+  '
+}
+
 # The licence the wizard shows and the installed program keeps: ours, then the fonts'.
 write_licence() {
   {
@@ -78,7 +100,7 @@ write_licence() {
       echo
       cat "$text"
     done
-  } | sed 's/$/\r/' >"$1"
+  } | reflow | sed 's/$/\r/' >"$1"
 }
 
 # dvpack lists the files by name; the program file goes first, the others keep their order.
