@@ -29,4 +29,15 @@ FileTime FileTimeFromTicks(uint64_t ticks);
 // times beyond the last tick give UINT64_MAX.
 uint64_t TicksFromFileTime(const FileTime& time);
 
+// A time as a calendar shows it in UTC (proleptic Gregorian calendar).
+struct CalendarTime {
+  int64_t year = 1970;
+  int month = 1;   // 1 .. 12
+  int day = 1;     // 1 .. 31
+  int hour = 0, minute = 0, second = 0;
+};
+
+// The UTC calendar date and time of `time`, for every value (no overflow).
+CalendarTime UtcCalendarTime(const FileTime& time);
+
 }  // namespace velva::os

@@ -38,4 +38,31 @@ TEST(FileTime, TimesOutsideTheTickRangeAreClamped) {
       << "nanoseconds below one tick are cut";
 }
 
+TEST(FileTime, CalendarTimeOfEveryValue) {
+  struct Case {
+    FileTime time;
+    CalendarTime expected;
+  };
+  const Case cases[] = {
+      {{0, 0}, {1970, 1, 1, 0, 0, 0}},
+      {{1500000000, 999}, {2017, 7, 14, 2, 40, 0}},
+      {{951782400, 0}, {2000, 2, 29, 0, 0, 0}},
+      {{-1, 0}, {1969, 12, 31, 23, 59, 59}},
+      {{-11644473600, 0}, {1601, 1, 1, 0, 0, 0}},
+      {FileTimeFromTicks(UINT64_MAX), {60056, 5, 28, 5, 36, 10}},
+  };
+  for (const Case& c : cases) {
+    CalendarTime t = UtcCalendarTime(c.time);
+    EXPECT_EQ(t.year, c.expected.year) << c.time.seconds;
+    EXPECT_EQ(t.month, c.expected.month) << c.time.seconds;
+    EXPECT_EQ(t.day, c.expected.day) << c.time.seconds;
+    EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second,
+              c.expected.hour * 3600 + c.expected.minute * 60 + c.expected.second)
+        << c.time.seconds;
+  }
+  CalendarTime lowest = UtcCalendarTime({INT64_MIN, 0});
+  EXPECT_GE(lowest.month, 1);
+  EXPECT_LE(lowest.month, 12);
+}
+
 }  // namespace
