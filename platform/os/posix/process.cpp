@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kLookAgainMs = 10;  // how often the end is checked without an end signal
 constexpr size_t kReadChunk = 65536;
+constexpr int kChunksPerDrain = 16;  // a child that never stops writing must not hold up a time-out
 constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 
 struct Pipe {
@@ -121,10 +122,11 @@ void ConnectStream(int fd, ChildStream use, const Pipe& pipe, int nullDevice) {
   if (use == ChildStream::Discard && nullDevice >= 0) dup2(nullDevice, fd);
 }
 
-// Appends what the pipe holds now; closes it at its end.
+// Appends what the pipe holds now (up to kChunksPerDrain reads); closes it at
+// its end.
 void Drain(int& fd, std::string& into, size_t limit) {
   char buffer[kReadChunk];
-  while (fd >= 0) {
+  for (int chunk = 0; fd >= 0 && chunk < kChunksPerDrain; ++chunk) {
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && errno == EAGAIN) return;

@@ -84,6 +84,9 @@ TEST(Process, TimeOutKillsAndKillEndsAtOnce) {
   EXPECT_EQ(r.output, "started\n") << "what came before the time-out is kept";
   EXPECT_LT(took, std::chrono::seconds(10));
 
+  ProcessResult endless = RunProcess(Shell("exec yes"), 300);
+  EXPECT_TRUE(endless.timedOut) << "a child that never stops writing still times out";
+
   Process process;
   ASSERT_TRUE(process.Start(Shell("exec sleep 30")));
   EXPECT_FALSE(process.Wait(50));
