@@ -66,7 +66,7 @@ std::string FaultReport(const os::ProcessorFault& fault, const ProgramFiles& pro
   fields.line = position.line;
   fields.module = module.c_str();
   fields.systemError = systemError.c_str();
-  fields.instructionPointerName = os::kInstructionPointerName;
+  fields.instructionPointerName = os::InstructionPointerName();
   fields.instructionPointer = fault.instructionPointer;
   fields.registers = fault.registers;
   fields.registerCount = fault.registerCount;
@@ -82,7 +82,7 @@ std::string ExceptionReport(std::string_view what, int savedErrno, const Program
   fields.description = description.c_str();
   fields.module = program.programName.c_str();
   fields.systemError = systemError.c_str();
-  fields.instructionPointerName = os::kInstructionPointerName;
+  fields.instructionPointerName = os::InstructionPointerName();
   fields.registers = registers;
   fields.registerCount = os::ZeroFaultRegisters(registers);
   return BuildReport(fields);
@@ -97,7 +97,7 @@ size_t FatalFaultReport(const os::ProcessorFault& fault, const char* programName
   const char* systemError =
       fault.systemError != 0 ? os::SystemErrorDescription(fault.systemError) : nullptr;
   fields.systemError = systemError != nullptr ? systemError : "";
-  fields.instructionPointerName = os::kInstructionPointerName;
+  fields.instructionPointerName = os::InstructionPointerName();
   fields.instructionPointer = fault.instructionPointer;
   fields.registers = fault.registers;
   fields.registerCount = fault.registerCount;

@@ -30,8 +30,9 @@ constexpr uint32_t CODE_DATATYPE_MISALIGNMENT = 0x80000002;
 constexpr int kMaxFaultFrames = 24;
 constexpr size_t kMaxFaultRegisters = 8;
 
-// Name of this processor's instruction pointer ("RIP" on x86-64).
-extern const char* const kInstructionPointerName;
+// Name of this processor's instruction pointer ("RIP" on x86-64); static text.
+// Safe inside the fault handler.
+const char* InstructionPointerName();
 
 struct FaultRegister {
   const char* name;  // static text

@@ -6,13 +6,15 @@
 
 namespace velva::os {
 
+const char* InstructionPointerName() {
 #if defined(__x86_64__)
-const char* const kInstructionPointerName = "RIP";
+  return "RIP";
 #elif defined(__aarch64__)
-const char* const kInstructionPointerName = "PC";
+  return "PC";
 #else
-const char* const kInstructionPointerName = "EIP";
+  return "EIP";
 #endif
+}
 
 namespace {
 
