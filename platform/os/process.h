@@ -5,6 +5,7 @@
 // desktop; and the immediate end of this process.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -82,6 +83,7 @@ class Process {
   const std::string& StartError() const { return startError_; }
 
  private:
+  void Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, size_t maxCaptured);
   bool Collect(int timeoutMs);
   void Reap(bool block);
 

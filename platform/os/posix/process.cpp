@@ -199,14 +199,7 @@ bool Process::Start(const ProcessCommand& command) {
     startError_ = "cannot start " + program + ": " + std::strerror(failed);
     return false;
   }
-  end_ = ProcessEnd{};
-  output_.clear();
-  errors_.clear();
-  id_ = child;
-  watch_ = WatchEnd(child);
-  outputPipe_ = out.read;
-  errorPipe_ = err.read;
-  maxCaptured_ = command.maxCapturedBytes;
+  Adopt(child, out.read, err.read, command.maxCapturedBytes);
   return true;
 }
 
@@ -245,15 +238,19 @@ bool Process::StartFunction(const std::function<int()>& body, const ProcessComma
     startError_ = std::string("no child process: ") + std::strerror(errno);
     return false;
   }
+  Adopt(child, out.read, err.read, streams.maxCapturedBytes);
+  return true;
+}
+
+void Process::Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, size_t maxCaptured) {
   end_ = ProcessEnd{};
   output_.clear();
   errors_.clear();
   id_ = child;
-  watch_ = WatchEnd(child);
-  outputPipe_ = out.read;
-  errorPipe_ = err.read;
-  maxCaptured_ = streams.maxCapturedBytes;
-  return true;
+  watch_ = WatchEnd(pid_t(child));
+  outputPipe_ = outputPipe;
+  errorPipe_ = errorPipe;
+  maxCaptured_ = maxCaptured;
 }
 
 void Process::Reap(bool block) {
