@@ -58,9 +58,8 @@ bool LookUpSourcePosition(uintptr_t address, bool exactAddress, const std::strin
   os::CodeLocation location;
   if (address == 0 || !os::LocateCodeAddress(exactAddress ? address : address - 1, location))
     return false;
-  const std::string& path = location.file.empty() ? programPath : location.file;
-  if (path.empty()) return false;
-  return ParseAddr2lineAnswer(RunAddr2line(path, location.offset), position);
+  if (!location.file.empty() || programPath.empty()) return false;  // a shared library
+  return ParseAddr2lineAnswer(RunAddr2line(programPath, location.offset), position);
 }
 
 }  // namespace velva::game
