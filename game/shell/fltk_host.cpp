@@ -188,15 +188,10 @@ class FltkSurface : public Fl_Widget {
   // outside the surface.
   void Track() {
     const int localX = Fl::event_x() - x(), localY = Fl::event_y() - y();
-    if (Unscaled()) {
-      input.pointer = {localX, localY};
-      input.pointerInside = localX >= 0 && localY >= 0 && localX < w() && localY < h();
-      return;
-    }
-    const gfx::FitRect fit = gfx::FitInside(frameWidth_, frameHeight_, w(), h());
-    int sx = 0, sy = 0;
-    input.pointerInside = gfx::SourcePixelAt(fit, frameWidth_, frameHeight_, localX, localY, sx, sy);
-    if (input.pointerInside) input.pointer = {sx, sy};
+    if (Unscaled()) input.pointer = {localX, localY};  // kept outside too, as ever
+    Point at;
+    input.pointerInside = SurfacePointAt(localX, localY, w(), h(), frameWidth_, frameHeight_, at);
+    if (input.pointerInside) input.pointer = at;
   }
 
   FltkHost& host_;

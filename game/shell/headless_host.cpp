@@ -1,6 +1,5 @@
 #include "headless_host.h"
 
-#include <algorithm>
 #include <ctime>
 
 namespace velva::game {
@@ -53,7 +52,7 @@ void HeadlessHost::Present(const uint32_t* pixels, int32_t width, int32_t height
 
 void HeadlessHost::WaitForInput(int32_t maxMs) {
   ++rested_;
-  longestWaitMs_ = std::max(longestWaitMs_, maxMs);
+  lastWaitMs_ = maxMs;
   if (restSink_) restSink_();
 }
 

@@ -36,9 +36,9 @@ class HeadlessHost : public GameHost {
   bool WindowOpen() const { return windowOpen_; }
   int32_t StatusFieldWidth() const { return statusFieldWidth_; }
   int32_t PresentedFrames() const { return presented_; }
-  // Frames left out at rest (WaitForInput calls) and the longest wait asked for.
+  // Frames left out at rest (WaitForInput calls) and the last wait asked for.
   int32_t RestedFrames() const { return rested_; }
-  int32_t LongestWaitMs() const { return longestWaitMs_; }
+  int32_t LastWaitMs() const { return lastWaitMs_; }
   int32_t PointerShownCount() const { return pointerShown_; }
   const std::vector<std::string>& Messages() const { return messages_; }
   size_t PendingEvents() const { return events_.size(); }
@@ -85,7 +85,7 @@ class HeadlessHost : public GameHost {
   int32_t presented_ = 0;
   int32_t pointerShown_ = 0;
   int32_t rested_ = 0;
-  int32_t longestWaitMs_ = 0;
+  int32_t lastWaitMs_ = 0;
   std::vector<std::string> messages_;  // "title: text"
   FrameSink frameSink_;
   std::function<void()> restSink_;

@@ -258,8 +258,10 @@ void RunFrame() {
   const HostInput input = ReadInput();
   if (Rested(input)) return;
   DrawFrame();
+  // An event is acted on after drawing: what it changed shows in the next frame.
+  const bool eventHandled = pendingEvent.kind != HostEventKind::None;
   HandleEvent();
-  rest.Drawn(CurrentFrameInput(input, drawnDateLine), NothingMoves());
+  rest.Drawn(CurrentFrameInput(input, drawnDateLine), NothingMoves() && !eventHandled);
   gfx::FlipScreen();
   host->Present(gfx::FrontPixels(), gfx::SCREEN_WIDTH, gfx::SCREEN_HEIGHT);
   std::this_thread::yield();

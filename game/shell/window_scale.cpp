@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/gfx/scale.h"
+
 namespace velva::game {
 
 namespace {
@@ -37,6 +39,20 @@ double FitScaleToWorkArea(double scale, int32_t width, int32_t height, const Win
   const double across = double(workWidth - chrome.frameWidth) / width;
   const double down = double(workHeight - chrome.frameHeight) / (height + chrome.barsHeight);
   return std::max(MIN_SCALE, std::min({Limit(scale), across, down}));
+}
+
+bool SurfacePointAt(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight,
+                    int32_t surfaceWidth, int32_t surfaceHeight, Point& at) {
+  if (areaWidth == surfaceWidth && areaHeight == surfaceHeight) {
+    if (x < 0 || y < 0 || x >= areaWidth || y >= areaHeight) return false;
+    at = {x, y};
+    return true;
+  }
+  const gfx::FitRect fit = gfx::FitInside(surfaceWidth, surfaceHeight, areaWidth, areaHeight);
+  int sx = 0, sy = 0;
+  if (!gfx::SourcePixelAt(fit, surfaceWidth, surfaceHeight, x, y, sx, sy)) return false;
+  at = {sx, sy};
+  return true;
 }
 
 int32_t Scaled(int32_t length, double scale) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "game/model/definitions.h"
+
 namespace velva::game {
 
 constexpr double MIN_SCALE = 1.0;
@@ -44,6 +46,13 @@ struct WindowChrome {
 // area; never below MIN_SCALE (a screen smaller than the game gets factor 1).
 double FitScaleToWorkArea(double scale, int32_t width, int32_t height, const WindowChrome& chrome,
                           int32_t workWidth, int32_t workHeight);
+
+// The surface pixel under pixel (x, y) of an areaWidth x areaHeight area that
+// shows a surfaceWidth x surfaceHeight surface scaled to fit (gfx::ScaleToFit);
+// false over the bars and outside the area. An area of the surface's own size
+// shows it unscaled: every pixel inside is its own.
+bool SurfacePointAt(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight,
+                    int32_t surfaceWidth, int32_t surfaceHeight, Point& at);
 
 // A length times the factor, rounded to whole pixels.
 int32_t Scaled(int32_t length, double scale);
