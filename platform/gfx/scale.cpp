@@ -109,31 +109,42 @@ void ScaleBilinear(const Pixel* src, int srcWidth, int srcHeight, Pixel* dst, in
   }
 }
 
-// Every source pixel k times across.
+// Every source pixel k times across (factors other than 2).
 void RepeatAcross(const Pixel* row, int srcWidth, int k, Pixel* out) {
   if (k == 1) {
     std::memcpy(out, row, size_t(srcWidth) * sizeof(Pixel));
     return;
   }
+  for (int x = 0; x < srcWidth; ++x) std::fill_n(out + size_t(x) * k, k, row[x]);
+}
+
+// Factor 2: both output rows of a source row written in one pass.
+void DoubleRow(const Pixel* row, int srcWidth, Pixel* upper, Pixel* lower) {
   int x = 0;
 #if defined(__SSE2__)
-  if (k == 2) {
-    for (; x + 4 <= srcWidth; x += 4) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi32(p, p));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), _mm_unpackhi_epi32(p, p));
-    }
+  for (; x + 4 <= srcWidth; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i lo = _mm_unpacklo_epi32(p, p), hi = _mm_unpackhi_epi32(p, p);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + 2 * x), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + 2 * x + 4), hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + 2 * x), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lower + 2 * x + 4), hi);
   }
 #endif
-  for (; x < srcWidth; ++x) std::fill_n(out + size_t(x) * k, k, row[x]);
+  for (; x < srcWidth; ++x) upper[2 * x] = upper[2 * x + 1] = lower[2 * x] = lower[2 * x + 1] = row[x];
 }
 
 // The picture part of dst at `fit`, every source pixel a k x k block.
 void ScaleNearest(const Pixel* src, int srcWidth, int srcHeight, Pixel* dst, int dstWidth,
                   const FitRect& fit, int k) {
   for (int y = 0; y < srcHeight; ++y) {
+    const Pixel* row = src + size_t(y) * srcWidth;
     Pixel* first = dst + size_t(fit.y + y * k) * dstWidth + fit.x;
-    RepeatAcross(src + size_t(y) * srcWidth, srcWidth, k, first);
+    if (k == 2) {
+      DoubleRow(row, srcWidth, first, first + dstWidth);
+      continue;
+    }
+    RepeatAcross(row, srcWidth, k, first);
     for (int i = 1; i < k; ++i) {
       std::memcpy(first + size_t(i) * dstWidth, first, size_t(fit.width) * sizeof(Pixel));
     }

@@ -120,7 +120,7 @@ TEST_F(IdleTest, OutOfSightTheDateLineWaitsUntilTheWindowCanBeSeenAgain) {
   EXPECT_EQ(Shown(), shown);
 }
 
-TEST_F(IdleTest, ThePageFadesAndFlightsAreDrawnToTheEnd) {
+TEST_F(IdleTest, APressedButtonLookFadesInFullBeforeTheWindowRests) {
   Menu(MENU_HELP);
   host_.MovePointer(400, 510);  // OK
   host_.SetLeft(true);
