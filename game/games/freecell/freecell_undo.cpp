@@ -34,8 +34,8 @@ void StopWaiting() {
   waitingPlaces = 0;
 }
 
-// Where card i of the move lies after it was made, and where it goes back to
-// (the source has taken the cards back already).
+// Where card i of the move lay on its destination (the table has given the
+// cards back to the source already).
 Point DestinationPosition(const GameState& state, const FreeCellMove& move, int32_t i) {
   if (move.toKind == PLACE_CELL) return CellPosition(move.to);
   if (move.toKind == PLACE_FOUNDATION) return FoundationPosition(move.to);
