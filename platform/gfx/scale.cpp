@@ -4,6 +4,7 @@
 #include "platform/gfx/scale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -122,6 +123,17 @@ void RepeatAcross(const Pixel* row, int srcWidth, int k, Pixel* out) {
 void DoubleRow(const Pixel* row, int srcWidth, Pixel* upper, Pixel* lower) {
   int x = 0;
 #if defined(__SSE2__)
+  // The window's copy is written once and read later by the display: aligned
+  // rows go straight to memory without being read into the cache first.
+  const bool aligned = (reinterpret_cast<uintptr_t>(upper) | reinterpret_cast<uintptr_t>(lower)) % 16 == 0;
+  for (; aligned && x + 4 <= srcWidth; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i lo = _mm_unpacklo_epi32(p, p), hi = _mm_unpackhi_epi32(p, p);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(upper + 2 * x), lo);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(upper + 2 * x + 4), hi);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(lower + 2 * x), lo);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(lower + 2 * x + 4), hi);
+  }
   for (; x + 4 <= srcWidth; x += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
     const __m128i lo = _mm_unpacklo_epi32(p, p), hi = _mm_unpackhi_epi32(p, p);
@@ -149,6 +161,9 @@ void ScaleNearest(const Pixel* src, int srcWidth, int srcHeight, Pixel* dst, int
       std::memcpy(first + size_t(i) * dstWidth, first, size_t(fit.width) * sizeof(Pixel));
     }
   }
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed rows of DoubleRow are complete before anyone reads them
+#endif
 }
 
 void FillBars(Pixel* dst, int dstWidth, int dstHeight, const FitRect& fit, Pixel bar) {
