@@ -50,11 +50,17 @@ TEST(ScaleTest, FitKeepsTheAspectAndCentresThePicture) {
 }
 
 TEST(ScaleTest, WholeFactorsRepeatEveryPixelExactlyAndBarsTakeTheColour) {
-  const int w = 37, h = 21;  // odd sizes: the SSE and the plain paths both run
-  const std::vector<Pixel> src = Noise(w, h, 1);
-  for (const auto& [k, sideBars] : {std::pair{1, 6}, {2, 6}, {3, 0}, {4, 0}}) {
-    // Bars at the sides, or above and below.
-    const int dw = w * k + sideBars, dh = h * k + (sideBars ? 0 : 3);
+  struct Whole {
+    int width, height, k, sideBars;  // bars at the sides, or (0) three rows above and below
+  };
+  // Odd sizes run the plain paths beside the SSE ones; 40 wide at factor 2
+  // gives rows on 16-byte boundaries, which are streamed.
+  const Whole cases[] = {{37, 21, 1, 6}, {37, 21, 2, 6}, {37, 21, 3, 0}, {37, 21, 4, 0},
+                         {40, 20, 2, 0}, {40, 20, 2, 4}};
+  for (const Whole& c : cases) {
+    const int w = c.width, h = c.height, k = c.k;
+    const std::vector<Pixel> src = Noise(w, h, 1);
+    const int dw = w * k + c.sideBars, dh = h * k + (c.sideBars ? 0 : 3);
     std::vector<Pixel> dst(size_t(dw) * dh, 0);
     ASSERT_TRUE(ScaleToFit(src.data(), w, h, dst.data(), dw, dh, BAR));
     const FitRect fit = FitInside(w, h, dw, dh);
@@ -63,7 +69,7 @@ TEST(ScaleTest, WholeFactorsRepeatEveryPixelExactlyAndBarsTakeTheColour) {
       for (int x = 0; x < dw; ++x) {
         int sx = -1, sy = -1;
         const Pixel want = SourcePixelAt(fit, w, h, x, y, sx, sy) ? src[size_t(sy) * w + sx] : BAR_PIXEL;
-        ASSERT_EQ(dst[size_t(y) * dw + x], want) << "factor " << k << " at " << x << "," << y;
+        ASSERT_EQ(dst[size_t(y) * dw + x], want) << w << " wide, factor " << k << " at " << x << "," << y;
         if (sx >= 0) {
           ASSERT_EQ(sx, (x - fit.x) / k);
         }
