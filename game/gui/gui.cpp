@@ -210,6 +210,15 @@ void UpdateButtons(GameState& state) {
   leftWasDown = mouseLeft;
 }
 
+bool ButtonsAtRest() {
+  if ((leftWasDown != 0) != (mouseLeft != 0)) return false;
+  for (const GuiButton& button : buttonList) {
+    const bool hover = PointInBox(mouse, button.x, button.y, button.width, button.height);
+    if (button.fade != (hover && mouseLeft ? 255 : 0)) return false;
+  }
+  return true;
+}
+
 void ResetGui() {
   for (GuiButton& button : buttonList) gfx::FreeSprite(button.sprite);
   buttonList.clear();

@@ -81,6 +81,10 @@ void AddScreenButtons();
 // this frame, else -1 (the last listed button under the pointer wins).
 void UpdateButtons(GameState& state);
 
+// Whether UpdateButtons with the present mouse would change nothing: every
+// pressed look has faded fully in or out and the button state was seen.
+bool ButtonsAtRest();
+
 // Forgets every button and resets the module (tests; the game keeps its buttons).
 void ResetGui();
 

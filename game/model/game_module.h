@@ -10,6 +10,9 @@
 //   Advance  every frame, after drawing: the animations move past this frame
 //            (flights that have reached their place land, turns take a step);
 //            the next frame shows what they changed
+//
+// Between frames, on the play screen only:
+//   Undo     the player asks to take the last move back (Ctrl+Z, Backspace)
 #pragma once
 
 #include <cstdint>
@@ -38,6 +41,7 @@ struct GameModule {
   GameEntry Advance = nullptr;
   GameEntry Stop = nullptr;
   GameEntry Help = nullptr;
+  GameEntry Undo = nullptr;         // null: the game keeps every move (scored games)
   GameDescribe Describe = nullptr;  // automation only; not part of play
   GameScore Score = nullptr;        // automation only; not part of play
 };

@@ -34,7 +34,7 @@ uint64_t FrameHash(const uint32_t* pixels, int32_t width, int32_t height) {
   return hash;
 }
 
-FrameReplay ReplayFrames(const std::string& script, uint64_t seed) {
+FrameReplay ReplayFrames(const std::string& script, uint64_t seed, bool idleSaving) {
   FrameReplay replay;
   const ScriptParse parse = ParseScript(script);
   if (!parse.error.empty()) {
@@ -42,10 +42,15 @@ FrameReplay ReplayFrames(const std::string& script, uint64_t seed) {
     return replay;
   }
   ProgramStart();
+  SetIdleSaving(idleSaving);
   SeedRandom(seed);
   HeadlessHost host;
   host.SetFrameSink([&replay](const uint32_t* pixels, int32_t width, int32_t height) {
     replay.frames.push_back(FrameHash(pixels, width, height));
+  });
+  host.SetRestSink([&replay] {
+    ++replay.leftOut;
+    replay.frames.push_back(replay.frames.empty() ? 0 : replay.frames.back());
   });
   if (!InitShell(host)) {
     replay.error = "start-up failed";

@@ -14,8 +14,12 @@ namespace velva::game {
 uint64_t FrameHash(const uint32_t* pixels, int32_t width, int32_t height);
 
 struct FrameReplay {
-  std::vector<uint64_t> frames;  // FrameHash of each presented frame, in order
-  std::string error;             // empty when the script ran to its end without a failed command
+  // FrameHash of the picture on screen after each pass of the frame loop, in
+  // order: a presented frame, or with idle saving the last one again for a
+  // frame left out.
+  std::vector<uint64_t> frames;
+  int32_t leftOut = 0;  // frames left out at rest (idle saving only)
+  std::string error;    // empty when the script ran to its end without a failed command
 };
 
 // The whole headless run of docs/automation.md with `script` (the text of a
@@ -23,7 +27,8 @@ struct FrameReplay {
 // on a HeadlessHost, the commands, the shutdown. It reads and writes the
 // preferences file of the current folder, so run it in an empty folder for
 // frames that repeat. `state` lines are dropped. A bad script runs nothing
-// and gives its error; a failed start-up gives "start-up failed".
-FrameReplay ReplayFrames(const std::string& script, uint64_t seed);
+// and gives its error; a failed start-up gives "start-up failed". `idleSaving`
+// runs the shell as the window does, leaving out frames at rest.
+FrameReplay ReplayFrames(const std::string& script, uint64_t seed, bool idleSaving = false);
 
 }  // namespace velva::game

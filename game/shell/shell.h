@@ -35,7 +35,14 @@ void ProgramStart();
 bool InitShell(GameHost& host);
 
 // One pass of the frame loop, from reading the input to presenting the frame.
+// With idle saving on, a pass whose frame would show the picture already on
+// screen again and change nothing draws nothing and presents nothing: the
+// host waits for input instead (at most until the date line's next second).
 void RunFrame();
+
+// Idle saving (off after ProgramStart; the window turns it on). Whether it is
+// on changes no frame the player sees, only how many are drawn.
+void SetIdleSaving(bool on);
 // Frames until quitRequested.
 void RunFrameLoop();
 

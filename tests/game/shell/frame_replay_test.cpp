@@ -78,11 +78,10 @@ void WriteFrames(const Replay& replay, const std::vector<uint64_t>& frames) {
 }
 
 // Runs in a folder of its own: the run reads and writes the preferences file.
-class FrameReplayTest : public ::testing::TestWithParam<Replay> {
+class InOwnFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("velva_frames_" + std::string(GetParam().game) + "_" + Hex(std::random_device{}()));
+    folder_ = fs::temp_directory_path() / ("velva_frames_" + Hex(std::random_device{}()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     previous_ = fs::current_path();
@@ -95,6 +94,8 @@ class FrameReplayTest : public ::testing::TestWithParam<Replay> {
 
   fs::path folder_, previous_;
 };
+
+class FrameReplayTest : public InOwnFolder, public ::testing::WithParamInterface<Replay> {};
 
 TEST_P(FrameReplayTest, EveryFrameLooksAsRecorded) {
   const Replay& replay = GetParam();
@@ -119,10 +120,46 @@ TEST_P(FrameReplayTest, EveryFrameLooksAsRecorded) {
   EXPECT_EQ(differing, 0) << "frames that differ from the recording";
 }
 
+// The window leaves out frames at rest; after every pass of the loop the
+// player must see the picture drawn when no frame is left out. Returns the
+// number of frames left out.
+int32_t ExpectSameFramesWithIdleSaving(const std::string& script, uint64_t seed) {
+  const FrameReplay drawn = ReplayFrames(script, seed, false);
+  fs::remove("velvapyramid.pref");  // the second run starts from the same nothing
+  const FrameReplay saving = ReplayFrames(script, seed, true);
+  EXPECT_EQ(drawn.error, "");
+  EXPECT_EQ(saving.error, "");
+  EXPECT_EQ(drawn.leftOut, 0);
+  EXPECT_EQ(saving.frames.size(), drawn.frames.size());
+  for (size_t i = 0; i < std::min(drawn.frames.size(), saving.frames.size()); ++i) {
+    if (saving.frames[i] != drawn.frames[i]) {
+      ADD_FAILURE() << "frame " << i << ": " << Hex(saving.frames[i]) << ", drawn "
+                    << Hex(drawn.frames[i]);
+      break;
+    }
+  }
+  return saving.leftOut;
+}
+
+TEST_P(FrameReplayTest, IdleSavingShowsEveryFrameAsWhenAllAreDrawn) {
+  const Replay& replay = GetParam();
+  ExpectSameFramesWithIdleSaving(ReadText(DataFile(std::string(replay.game) + ".script")),
+                                 replay.seed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, FrameReplayTest, ::testing::ValuesIn(kReplays),
                          [](const ::testing::TestParamInfo<Replay>& info) {
                            return std::string(info.param.game);
                          });
+
+// Every game and page coming to rest after each step: most frames are left
+// out, and none of them would have shown anything new.
+TEST_F(InOwnFolder, IdleSavingOverRestsInEveryGameAndPage) {
+  const std::string script = ReadText(fs::path(VELVA_TEST_DATA_DIR) / "idle" / "rest.script");
+  ASSERT_FALSE(script.empty());
+  const int32_t leftOut = ExpectSameFramesWithIdleSaving(script, 5);
+  EXPECT_GT(leftOut, 100);
+}
 
 TEST(FrameHash, EveryByteOfEveryPixelCounts) {
   const uint32_t a[2] = {0xff000000, 0xff102030};

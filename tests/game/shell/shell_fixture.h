@@ -26,6 +26,7 @@ struct ProbeLog {
   std::string frame;  // "Update,Prepare,Draw,..." in order
   int updates = 0;
   int helps = 0;
+  int undos = 0;
 };
 inline ProbeLog probe;
 
@@ -38,6 +39,7 @@ inline void ProbeUpdate(GameState&) {
 inline void ProbePrepare(GameState&) { probe.frame += "Prepare,"; }
 inline void ProbeDraw(GameState&) { probe.frame += "Draw,"; }
 inline void ProbeAdvance(GameState&) { probe.frame += "Advance,"; }
+inline void ProbeUndo(GameState&) { ++probe.undos; }
 inline void ProbeHelp(GameState& s) {
   ++probe.helps;
   probe.frame += "Help,";
@@ -55,6 +57,7 @@ inline GameModule ProbeGame() {
   m.Draw = ProbeDraw;
   m.Advance = ProbeAdvance;
   m.Help = ProbeHelp;
+  m.Undo = ProbeUndo;
   return m;
 }
 
