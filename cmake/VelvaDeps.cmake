@@ -13,3 +13,9 @@ if(VELVA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 include(GoogleTest)
+# The JavaScript engine of the installation scripts, compiled into the
+# programs from the sources duktape-dev ships (no libduktape.so at run time).
+add_library(velva_duktape STATIC /usr/share/duktape/duktape.c)
+target_include_directories(velva_duktape SYSTEM PUBLIC /usr/share/duktape)
+target_compile_options(velva_duktape PRIVATE -w)
+target_link_libraries(velva_duktape PUBLIC m)
