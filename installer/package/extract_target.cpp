@@ -17,9 +17,11 @@
 namespace velva::installer {
 namespace {
 
-int OpenChild(int parent, const std::string& name) {
+int OpenChild(int parent, const std::string& name, const std::string& fullPath,
+              const std::function<void(const std::string&)>& folderCreating) {
   int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0 || errno != ENOENT) return fd;
+  if (folderCreating) folderCreating(fullPath);
   if (mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return -1;
   return openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
@@ -63,10 +65,13 @@ mode_t ModeFor(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-DestinationFolder::DestinationFolder(const std::string& nativeRoot) {
+DestinationFolder::DestinationFolder(const std::string& nativeRoot,
+                                     std::function<void(const std::string&)> folderCreating)
+    : folderCreating_(std::move(folderCreating)) {
   std::string root = nativeRoot.empty() ? "." : nativeRoot;
   if (root.back() != '/') root += '/';
-  CreateFolderPath(root);
+  rootPath_ = root;
+  CreateFolderPath(root, folderCreating_);
   root_ = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
@@ -80,7 +85,8 @@ int DestinationFolder::OpenFolder(const std::string& relative) const {
   while (fd >= 0 && start < relative.size()) {
     size_t end = relative.find('/', start);
     if (end == std::string::npos) end = relative.size();
-    int child = OpenChild(fd, relative.substr(start, end - start));
+    int child = OpenChild(fd, relative.substr(start, end - start), rootPath_ + relative.substr(0, end),
+                          folderCreating_);
     close(fd);
     fd = child;
     start = end + 1;

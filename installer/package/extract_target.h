@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace velva::installer {
@@ -13,7 +14,10 @@ class DestinationFolder {
  public:
   // Opens the destination (native path), creating it first when missing; the
   // destination itself is the caller's choice and may be a link.
-  explicit DestinationFolder(const std::string& nativeRoot);
+  // folderCreating, when set, hears of every folder (native path) before it
+  // is made, here and in OpenFolder.
+  explicit DestinationFolder(const std::string& nativeRoot,
+                             std::function<void(const std::string&)> folderCreating = {});
   ~DestinationFolder();
   DestinationFolder(const DestinationFolder&) = delete;
   DestinationFolder& operator=(const DestinationFolder&) = delete;
@@ -28,6 +32,8 @@ class DestinationFolder {
 
  private:
   int root_ = -1;
+  std::string rootPath_;  // with final "/"
+  std::function<void(const std::string&)> folderCreating_;
 };
 
 // Size of the regular file leaf in folder dirFd, not following links; -1 when

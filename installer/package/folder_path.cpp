@@ -15,13 +15,15 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-void CreateFolderPath(const std::string& path) {
+void CreateFolderPath(const std::string& path, const std::function<void(const std::string&)>& folderCreating) {
   std::string native = NativePath(path);
   if (native.empty() || IsFolder(native)) return;
   for (size_t i = 1; i <= native.size(); ++i) {
     if (native[i - 1] != '/') continue;
     std::string prefix = native.substr(0, i);
-    if (!IsFolder(prefix)) mkdir(prefix.c_str(), 0755);
+    if (IsFolder(prefix)) continue;
+    if (folderCreating) folderCreating(prefix);
+    mkdir(prefix.c_str(), 0755);
   }
 }
 

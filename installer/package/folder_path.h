@@ -2,6 +2,7 @@
 // installation steps expect it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace velva::installer {
@@ -9,7 +10,9 @@ namespace velva::installer {
 // Creates every folder along path whose prefix ends in a separator ("\" or
 // "/"); a last component without a trailing separator is not created.
 // Names are turned into native form first. Failures are silent: callers find
-// out when they use the folder.
-void CreateFolderPath(const std::string& path);
+// out when they use the folder. folderCreating, when set, hears of each
+// folder (native path) before it is made.
+void CreateFolderPath(const std::string& path,
+                      const std::function<void(const std::string&)>& folderCreating = {});
 
 }  // namespace velva::installer

@@ -59,6 +59,18 @@ class Carrier {
 };
 
 Carrier* g_carrier = nullptr;  // open only inside ExtractPackage
+std::string g_destination;     // native, final "/"; set while ExtractPackage runs
+
+// Creates or replaces leaf in dirFd with the entry's data, telling the
+// observer first and trying the other way after a failure.
+bool PutFile(const PackageEntry& e, int dirFd, const std::string& leaf, const uint8_t* data, size_t size) {
+  std::string path = g_destination + NativePath(e.name);
+  if (g_state.fileWriting && !g_state.fileWriting(path)) return false;
+  if (dirFd >= 0 && WriteFileAtomically(dirFd, leaf, data, size, e.lastWriteTime)) return true;
+  if (g_state.writeAfterFailure) return g_state.writeAfterFailure(path, data, size);
+  return g_state.retryAfterLogin && g_state.retryAfterLogin() && dirFd >= 0 &&
+         WriteFileAtomically(dirFd, leaf, data, size, e.lastWriteTime);
+}
 
 bool Refuse(const std::string& why) {
   g_state.entries.clear();
@@ -169,8 +181,7 @@ bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write) 
   const PackageEntry& e = g_state.entries[index];
   if (e.size <= 0) {
     // An empty entry reads no data; a kept file is not truncated by it.
-    if (write && (dirFd < 0 || !WriteFileAtomically(dirFd, leaf, nullptr, 0, e.lastWriteTime)))
-      g_state.unwritten.push_back(e.name);
+    if (write && !PutFile(e, dirFd, leaf, nullptr, 0)) g_state.unwritten.push_back(e.name);
     return true;
   }
   std::vector<uint8_t> stored(size_t(e.storedSize));
@@ -191,8 +202,8 @@ bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write) 
     decoded.resize(size_t(e.size));
     data = &decoded;
   }
-  auto put = [&] { return dirFd >= 0 && WriteFileAtomically(dirFd, leaf, data->data(), data->size(), e.lastWriteTime); };
-  if (!put() && !(g_state.retryAfterLogin && g_state.retryAfterLogin() && put())) g_state.unwritten.push_back(e.name);
+  if (!PutFile(e, dirFd, leaf, data->data(), data->size())) g_state.unwritten.push_back(e.name);
+  g_state.currentEntry = index;
   if (g_state.progress) g_state.progress();
   return true;
 }
@@ -213,6 +224,13 @@ bool ExtractFile(size_t index, const DestinationFolder& dest, const std::vector<
   return ok;
 }
 
+// Lists the files from index on as unwritten after an interruption.
+void ListRest(size_t index) {
+  for (size_t i = index; i < g_state.entries.size(); ++i)
+    if (g_state.entries[i].kind == kKindFile) g_state.unwritten.push_back(g_state.entries[i].name);
+  g_state.error = "The unpacking of " + g_state.carrierPath + " was interrupted";
+}
+
 }  // namespace
 
 bool ExtractPackage(const std::string& destination, const std::string& keepList) {
@@ -221,12 +239,18 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
   Carrier carrier(g_state.carrierPath);
   if (!carrier.IsOpen() || !carrier.Seek(g_state.firstDataOffset)) return true;
   std::vector<std::string> keep = KeepListExtensions(keepList);
-  DestinationFolder dest(NativePath(destination));
+  g_destination = NativePath(destination);
+  if (g_destination.empty() || g_destination.back() != '/') g_destination += '/';
+  DestinationFolder dest(g_destination, g_state.folderCreating);
   g_carrier = &carrier;
   bool result = true;
   try {
     for (size_t i = 0; i < g_state.entries.size() && g_state.error.empty(); ++i) {
       const PackageEntry& e = g_state.entries[i];
+      if (g_state.stopRequested && g_state.stopRequested()) {
+        ListRest(i);
+        break;
+      }
       if (e.kind == kKindFolder) {
         int fd = dest.OpenFolder(NativePath(e.name));
         if (fd >= 0) close(fd);

@@ -173,6 +173,20 @@ bool IsExecutableFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111);
 }
 
+bool FoldersBelowAreReal(const std::string& root, const std::string& path) {
+  std::string base = root;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base.empty() || path.size() <= base.size() + 1 || path.compare(0, base.size(), base) != 0 ||
+      path[base.size()] != '/')
+    return false;
+  size_t last = path.rfind('/');
+  for (size_t slash = path.find('/', base.size() + 1); slash != std::string::npos && slash <= last;
+       slash = path.find('/', slash + 1)) {
+    if (KindOfPath(path.substr(0, slash)) != PathKind::Folder) return false;
+  }
+  return true;
+}
+
 bool CreateOneFolder(const std::string& path) { return !path.empty() && mkdir(path.c_str(), 0755) == 0; }
 
 bool RemoveOneFile(const std::string& path) {

@@ -25,6 +25,12 @@ long long RegularFileSize(const std::string& path);
 // True when path is a regular file with an execute bit.
 bool IsExecutableFile(const std::string& path);
 
+// True when path lies below root (both absolute, root with or without final
+// "/") and no component between root and the last component of path is a
+// symbolic link or anything but a folder; the last component itself is not
+// examined.
+bool FoldersBelowAreReal(const std::string& root, const std::string& path);
+
 // Creates one folder (mode 0755, parents must exist). False when it could not
 // be made or something already stands there.
 bool CreateOneFolder(const std::string& path);
