@@ -76,7 +76,7 @@ std::string DirectoryFileName(const std::vector<std::string>& menu, const std::v
 }
 
 std::string DirectoryFileText(const std::string& name) {
-  return "[Desktop Entry]\nVersion=1.5\nType=Directory\nName=" + EscapeDesktopValue(name) + "\nIcon=folder\n";
+  return "[Desktop Entry]\nVersion=1.0\nType=Directory\nName=" + EscapeDesktopValue(name) + "\nIcon=folder\n";
 }
 
 struct MenuWriter {

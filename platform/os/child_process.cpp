@@ -160,4 +160,18 @@ FunctionOutcome RunInChild(const std::function<int()>& body, int timeoutMs, size
   return result;
 }
 
+FunctionOutcome RunProgramForOutput(const ProgramStart& start, int timeoutMs) {
+  if (start.arguments.empty() || start.arguments[0].empty() || start.arguments[0][0] != '/') return {};
+  std::vector<char*> argv;
+  for (const std::string& argument : start.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return RunInChild(
+      [&] {
+        if (!start.workingFolder.empty() && chdir(start.workingFolder.c_str()) != 0) return 127;
+        execv(argv[0], argv.data());
+        return 127;
+      },
+      timeoutMs);
+}
+
 }  // namespace velva::os

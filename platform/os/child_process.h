@@ -56,4 +56,8 @@ struct FunctionOutcome {
 FunctionOutcome RunInChild(const std::function<int()>& body, int timeoutMs,
                            size_t outputLimit = 1 << 20);
 
+// Runs the program and waits (at most timeoutMs) with its standard output
+// and error captured together.
+FunctionOutcome RunProgramForOutput(const ProgramStart& start, int timeoutMs);
+
 }  // namespace velva::os

@@ -112,7 +112,7 @@ std::string EscapeDesktopValue(const std::string& value) {
 
 std::string FormatDesktopEntry(const DesktopEntry& entry) {
   bool link = entry.kind == DesktopEntry::Kind::Link;
-  std::string out = "[Desktop Entry]\nVersion=1.5\n";
+  std::string out = "[Desktop Entry]\nVersion=1.0\n";
   out += link ? "Type=Link\n" : "Type=Application\n";
   out += "Name=" + EscapeDesktopValue(entry.name.empty() ? std::string("?") : entry.name) + "\n";
   AddLine(out, "Comment", entry.comment);
