@@ -27,8 +27,10 @@ double NumberArg(duk_context* ctx, int index, double fallback);
 template <int (*Body)(duk_context*)>
 duk_ret_t HostFunction(duk_context* ctx) {
   int result = Body(ctx);
-  if (result == kFailed) return duk_error(ctx, DUK_ERR_ERROR, "%s", LastFailure());
-  return result;
+  if (result != kFailed) return result;
+  // No C file and line: the error is blamed on the script line that called.
+  duk_error_raw(ctx, DUK_ERR_ERROR, nullptr, 0, "%s", LastFailure());
+  return 0;  // not reached
 }
 
 // The object on top of the stack gets these functions as methods.

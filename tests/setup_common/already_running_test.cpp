@@ -1,0 +1,68 @@
+// The already-running check: a mutex held by another process, and programs
+// found by their executable's file name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/os/child_process.h"
+#include "platform/os/file_changes.h"
+#include "platform/os/named_mutex.h"
+#include "setup_common/already_running.h"
+#include "tests/setup_common/test_environment.h"
+
+using namespace velva;
+using namespace velva::setup;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Polls until the check gives the wanted answer or two seconds pass.
+template <typename Check>
+bool Eventually(Check check, bool wanted) {
+  for (int i = 0; i < 200; ++i) {
+    if (check() == wanted) return true;
+    os::RunProgram({{"/bin/sleep", "0.01"}, ""});
+  }
+  return false;
+}
+
+TEST(AlreadyRunning, AMutexHeldByAnotherProcessIsDetected) {
+  velva::setup::testing::TestEnvironment env;
+  env.Set("XDG_RUNTIME_DIR", env.Root() + "/run");
+  fs::create_directories(env.Root() + "/run");
+  const std::string name = "Global\\Velva Mutex/1";
+  EXPECT_FALSE(MutexHeldElsewhere(name));
+
+  std::string lockFile = os::NamedMutexPath(name);
+  ASSERT_EQ(lockFile.rfind(env.Root() + "/run/", 0), 0u) << lockFile;
+  // One process that takes the lock and then sleeps holding it.
+  os::ProgramHandle holder = os::StartProgram(
+      {{"/bin/sh", "-c", "exec 9>\"$0\" && /usr/bin/flock 9 && exec /bin/sleep 30", lockFile}, ""});
+  ASSERT_NE(holder.pid, 0);
+  EXPECT_TRUE(Eventually([&] { return MutexHeldElsewhere(name); }, true));
+  EXPECT_TRUE(ProgramAlreadyRunning(name, "no-such-program.exe"));  // the mutex decides
+  EXPECT_FALSE(MutexHeldElsewhere("Global\\Velva Mutex/2"));
+  os::KillProgram(holder);
+  EXPECT_TRUE(Eventually([&] { return MutexHeldElsewhere(name); }, false));
+
+  os::NamedMutex own(name);  // a holder in this process counts as well
+  EXPECT_TRUE(own.Owned());
+  EXPECT_TRUE(MutexHeldElsewhere(name));
+}
+
+TEST(AlreadyRunning, ProgramsAreFoundByFileNameWithoutRegardToCase) {
+  velva::setup::testing::TestEnvironment env;
+  std::string program = env.Root() + "/Velva Tool.EXE";
+  ASSERT_TRUE(os::CopyFileReplacing("/bin/sleep", program));
+  EXPECT_FALSE(ProgramIsRunning("velva tool.exe"));
+  os::ProgramHandle running = os::StartProgram({{program, "30"}, ""});
+  ASSERT_NE(running.pid, 0);
+  EXPECT_TRUE(Eventually([] { return ProgramIsRunning("C:\\Programs\\velva tool.exe"); }, true));
+  EXPECT_TRUE(ProgramAlreadyRunning("", "Velva Tool.exe"));  // no mutex: the process list decides
+  EXPECT_FALSE(ProgramIsRunning("velva tool"));
+  EXPECT_FALSE(ProgramIsRunning(""));
+  os::KillProgram(running);
+}
+
+}  // namespace
