@@ -79,8 +79,8 @@ std::vector<std::string> SplitKeyFileList(std::string_view value) {
   std::vector<std::string> items;
   std::string item;
   for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == ';') {
-      item += ';';
+    if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ';' || value[i + 1] == '\\')) {
+      item += value[i + 1];
       ++i;
     } else if (value[i] == ';') {
       if (!item.empty()) items.push_back(item);
@@ -96,7 +96,10 @@ std::vector<std::string> SplitKeyFileList(std::string_view value) {
 std::string JoinKeyFileList(const std::vector<std::string>& items) {
   std::string out;
   for (const std::string& item : items) {
-    for (char c : item) out += c == ';' ? std::string("\\;") : std::string(1, c);
+    for (char c : item) {
+      if (c == ';' || c == '\\') out += '\\';
+      out += c;
+    }
     out += ';';
   }
   return out;

@@ -38,10 +38,10 @@ class KeyFileText {
   std::vector<Line> lines_;
 };
 
-// Items of a ";"-separated list value ("\;" stands for ";" inside an item);
-// empty items are dropped.
+// Items of a ";"-separated list value ("\;" stands for ";" and "\\" for "\"
+// inside an item); empty items are dropped.
 std::vector<std::string> SplitKeyFileList(std::string_view value);
-// The items joined, each followed by ";".
+// The items joined, each followed by ";", with ";" and "\" escaped.
 std::string JoinKeyFileList(const std::vector<std::string>& items);
 
 }  // namespace velva::os
