@@ -92,6 +92,10 @@ bool InstallProgramFiles(InstallSession& session, bool withProgress) {
   session.unwrittenFiles.clear();
   session.packageError.clear();
   if (os::TerminationRequested()) return false;
+  if (session.installFolder.empty() || session.installFolder[0] != '/') {
+    session.packageError = "No installation folder was chosen";
+    return false;
+  }
   session.journal.SetContainedRoot(session.installFolder);
   MakeInstallFolder(session);  // when it fails, the files below cannot be written and say so
   std::string carrier = setup::PathInsideFolder(session.setupFolder, "setup.pck");

@@ -53,7 +53,7 @@ os::DesktopEntry EntryFor(const ShortcutRequest& request) {
   entry.comment = request.description;
   bool address = IsAddress(request.target);
   std::string iconFile = request.iconFile == "|" ? request.target : setup::NativePath(request.iconFile);
-  entry.icon = os::DesktopIconFor(iconFile, address || iconFile == kAddressIcon);
+  entry.icon = os::DesktopIconFor(iconFile, address || request.iconFile == kAddressIcon);
   if (address) {
     entry.kind = os::DesktopEntry::Kind::Link;
     entry.url = request.target.rfind("www.", 0) == 0 ? "https://" + request.target : request.target;

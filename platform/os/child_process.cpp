@@ -120,6 +120,9 @@ FunctionOutcome RunInChild(const std::function<int()>& body, int timeoutMs, size
     return result;
   }
   if (pid == 0) {
+    // An interrupt ends the child, whatever this process does with one.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     dup2(pipeFds[1], 1);
     dup2(pipeFds[1], 2);
     int code = body();

@@ -50,7 +50,7 @@ TEST(RunScriptFile, ConstantsArriveUnchangedWhateverTheyHold) {
   fs::create_directories(box.constants.progDir);
   box.constants.setupDir = "x\"; throw 'broken out'; var y=\"";
   box.constants.guid = "line\nbreak \xE2\x80\xA8 separator \x01";
-  ASSERT_TRUE(box.Run("constants.js", kWriteConstants));
+  ASSERT_TRUE(box.Run("con\"st\\ants.js", kWriteConstants));  // the file name is no code either
   EXPECT_EQ(box.err.str(), "");
   std::string out = box.Out(box.constants.startMenuDir);
   EXPECT_EQ(out, box.constants.progDir + "|" + box.constants.setupDir + "|" + box.constants.startMenuDir + "|" +
