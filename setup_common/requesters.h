@@ -1,6 +1,7 @@
-// What install actions and the uninstaller ask of the person at the machine.
-// The wizard and the uninstaller window answer with real dialogs; silent
-// runs answer without a display (documented per call).
+// What install actions and the uninstaller ask of the person at the machine:
+// messages, questions, the administrator login, the file-version choice and
+// the progress of the program files. The wizard and the uninstaller window
+// answer with real dialogs; silent runs answer without a display.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ enum class MessageIcon { Error, Warning, Information, Question };
 class Requesters {
  public:
   virtual ~Requesters() = default;
+  // A message box with an OK button; returns when it is closed.
   virtual void Message(const std::string& title, const std::string& text, MessageIcon icon) = 0;
   // Yes/No with the question icon; false for No, a closed box, or no display.
   virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
