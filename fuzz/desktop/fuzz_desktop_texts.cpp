@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (again.Get("Default Applications", "application/x-fuzz") != std::string("a.desktop;")) std::abort();
   again.Remove("Default Applications", "application/x-fuzz");
   if (again.Get("Default Applications", "application/x-fuzz")) std::abort();
+  again.RemoveGroupIfEmpty("Default Applications");
+  if (again.Get("Default Applications", "application/x-fuzz")) std::abort();
   if (os::JoinKeyFileList(os::SplitKeyFileList(os::JoinKeyFileList(os::SplitKeyFileList(text)))) !=
       os::JoinKeyFileList(os::SplitKeyFileList(text)))
     std::abort();

@@ -69,6 +69,23 @@ void KeyFileText::Remove(std::string_view group, std::string_view key) {
   lines_ = std::move(kept);
 }
 
+void KeyFileText::RemoveGroupIfEmpty(std::string_view group) {
+  size_t header = lines_.size();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].group != group) continue;
+    bool isHeader = Trim(lines_[i].text) == "[" + std::string(group) + "]";
+    if (isHeader && header == lines_.size()) header = i;
+    else if (!isHeader && !Trim(lines_[i].text).empty()) return;
+  }
+  if (header == lines_.size()) return;
+  std::vector<Line> kept;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    bool blankBefore = i + 1 == header && Trim(lines_[i].text).empty();
+    if (lines_[i].group != group && !blankBefore) kept.push_back(std::move(lines_[i]));
+  }
+  lines_ = std::move(kept);
+}
+
 std::string KeyFileText::Text() const {
   std::string out;
   for (const Line& line : lines_) out += line.text + "\n";

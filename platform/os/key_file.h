@@ -26,6 +26,10 @@ class KeyFileText {
   // Removes every line of that key in group.
   void Remove(std::string_view group, std::string_view key);
 
+  // Removes the group when nothing but blank lines is left in it, together
+  // with the blank line before its header.
+  void RemoveGroupIfEmpty(std::string_view group);
+
   // The text with "\n" after every line.
   std::string Text() const;
 

@@ -149,6 +149,7 @@ bool DropDefault(const std::string& type, const std::string& id) {
     std::optional<std::string> rest = Without(*value, id);
     if (rest) list.Set(group, type, *rest);
     else list.Remove(group, type);
+    list.RemoveGroupIfEmpty(group);
   }
   return WriteList(list, before, {});
 }

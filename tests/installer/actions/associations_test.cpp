@@ -71,7 +71,7 @@ TEST(AssociateExtension, AKnownTypeIsUsedAndOtherDefaultsStay) {
   EXPECT_NE(text.find(png + "=drovanix-open-viewer.desktop;"), std::string::npos);
 
   RemoveAssociation("png", "viewer");
-  EXPECT_EQ(ReadFile(list), "# mine\n[Default Applications]\ntext/html=browser.desktop;\n\n[Added Associations]\n");
+  EXPECT_EQ(ReadFile(list), "# mine\n[Default Applications]\ntext/html=browser.desktop;\n");
 }
 
 TEST(MimeGlobs, HeaviestExactPatternWins) {
