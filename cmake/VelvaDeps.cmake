@@ -7,7 +7,6 @@ find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 include(VelvaFltk)   # targets fltk, fltk_images
-pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 pkg_check_modules(PAM REQUIRED IMPORTED_TARGET pam)
 if(VELVA_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,5 +1,5 @@
 // Start-menu folders as sub-menus of the desktop's application menu, the
-// freedesktop way (Desktop Menu Specification): the shortcuts lie in a folder
+// freedesktop way (the Desktop Menu standard): the shortcuts lie in a folder
 // below $XDG_DATA_HOME/applications/; a merged menu file in
 // $XDG_CONFIG_HOME/menus/applications-merged/ makes that folder (one menu
 // level per path component, sub-folders included) a sub-menu holding its

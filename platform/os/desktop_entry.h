@@ -1,6 +1,6 @@
-// Shortcuts on this desktop: freedesktop ".desktop" entries (Desktop Entry
-// Specification 1.5). An entry starts a program (Type=Application) or opens
-// an address (Type=Link). Every value is escaped as the specification asks,
+// Shortcuts on this desktop: freedesktop ".desktop" entries (the Desktop
+// Entry standard). An entry starts a program (Type=Application) or opens an
+// address (Type=Link). Every value is escaped as that standard asks,
 // so names, paths and arguments holding spaces, quotes, "%", "$" or "\"
 // arrive unchanged, and every written entry passes desktop-file-validate.
 #pragma once
@@ -27,7 +27,7 @@ struct DesktopEntry {
   bool noDisplay = false;              // kept out of menus (entries that only serve file types)
 };
 
-// One argument of Exec in the specification's quoting: quoted when it holds
+// One argument of Exec in the standard's quoting: quoted when it holds
 // a reserved character (or is empty), with "\", "\"", "`" and "$" escaped
 // inside the quotes, and "%" doubled. The string escapes of the file are
 // applied afterwards by FormatDesktopEntry.

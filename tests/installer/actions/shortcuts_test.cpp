@@ -13,7 +13,7 @@ using namespace velva::installer::testing;
 
 namespace {
 
-TEST(DesktopEntryQuoting, ArgumentsSurviveTheSpecificationsQuoting) {
+TEST(DesktopEntryQuoting, ArgumentsSurviveTheStandardsQuoting) {
   struct Case {
     const char* argument;
     const char* quoted;
