@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/os/file_changes.h"
+#include "platform/os/folders.h"
 #include "setup_common/script_host_support.h"
 
 namespace velva::setup::script_host {

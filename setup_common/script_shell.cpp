@@ -92,7 +92,7 @@ int ExpandEnvironmentStrings(duk_context* ctx) {
       out += text.substr(pos);
       break;
     }
-    std::optional<std::string> value = os::GetEnvironment(text.substr(open + 1, close - open - 1));
+    std::optional<std::string> value = os::EnvironmentVariable(text.substr(open + 1, close - open - 1));
     out += text.substr(pos, open - pos);
     if (value && close > open + 1) {
       out += *value;

@@ -3,6 +3,7 @@
 #include "installer/actions/uninstall_entry.h"
 #include "platform/os/desktop_entry.h"
 #include "platform/os/file_changes.h"
+#include "platform/os/folders.h"
 #include "platform/os/mime_association.h"
 #include "platform/os/registry_store.h"
 #include "platform/os/termination.h"

@@ -7,9 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <system_error>
 
 namespace velva::os {
 
@@ -196,13 +194,6 @@ bool RemoveOneFile(const std::string& path) {
 
 bool RemoveEmptyFolder(const std::string& path) {
   return KindOfPath(path) == PathKind::Folder && rmdir(path.c_str()) == 0;
-}
-
-bool RemoveFolderTree(const std::string& path) {
-  if (KindOfPath(path) != PathKind::Folder) return false;
-  std::error_code error;
-  std::filesystem::remove_all(path, error);
-  return !error && KindOfPath(path) == PathKind::Missing;
 }
 
 bool MovePath(const std::string& from, const std::string& to) {

@@ -42,10 +42,6 @@ bool RemoveOneFile(const std::string& path);
 // not a folder.
 bool RemoveEmptyFolder(const std::string& path);
 
-// Removes a folder and everything below it, links removed as links. False when
-// something stayed.
-bool RemoveFolderTree(const std::string& path);
-
 // Renames from to to (same file system), replacing a file at to. False on failure.
 bool MovePath(const std::string& from, const std::string& to);
 

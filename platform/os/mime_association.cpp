@@ -53,7 +53,7 @@ std::string Xml(const std::string& text) {
 }
 
 std::vector<std::string> SystemDataFolders() {
-  std::string dirs = GetEnvironment("XDG_DATA_DIRS").value_or("");
+  std::string dirs = EnvironmentVariable("XDG_DATA_DIRS").value_or("");
   if (dirs.empty()) dirs = "/usr/local/share/:/usr/share/";
   std::vector<std::string> folders;
   size_t start = 0;

@@ -34,7 +34,7 @@ std::string EscapedName(const std::string& name) {
 // $XDG_RUNTIME_DIR, else a folder of our own below the temporary folder that
 // only this user may use.
 std::string RuntimeFolder() {
-  std::optional<std::string> runtime = GetEnvironment("XDG_RUNTIME_DIR");
+  std::optional<std::string> runtime = EnvironmentVariable("XDG_RUNTIME_DIR");
   if (runtime && !runtime->empty() && (*runtime)[0] == '/') return *runtime + "/";
   std::string folder = SystemFolderPath(SystemFolder::Temp) + "drovanix-" + std::to_string(geteuid());
   mkdir(folder.c_str(), 0700);
