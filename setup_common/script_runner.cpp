@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/os/child_process.h"
+#include "platform/os/process.h"
+#include "platform/os/termination.h"
 #include "platform/os/file_changes.h"
 #include "setup_common/script_engine.h"
 #include "setup_common/text_encoding.h"
@@ -95,16 +96,22 @@ bool RunScriptFileWithin(const std::string& path, const ScriptConstants& constan
   if (ext != "js") return false;
   std::string text = SanitizeUtf8(ScriptConstantLines(constants)) + WithLineEnds(ScriptSource(bytes));
   int offset = PrefixLineCount(constants);
-  os::FunctionOutcome run =
-      os::RunInChild([&] { return RunJavaScript(text, path, offset); }, timeoutMs);
-  err << run.output;
-  if (!run.outcome.started) {
+  os::ProcessCommand streams;
+  streams.output = os::ChildStream::Capture;
+  streams.errors = os::ChildStream::Capture;
+  auto body = [&] {
+    os::DefaultTerminationHandling();  // an interrupt ends the script
+    return RunJavaScript(text, path, offset);
+  };
+  os::ProcessResult run = os::RunFunctionInChild(body, timeoutMs, streams);
+  err << run.output << run.errors;
+  if (!run.started) {
     err << path << ": the script could not be started.\n";
     return false;
   }
-  if (run.outcome.timedOut)
+  if (run.timedOut)
     err << path << ": the script was stopped after " << timeoutMs / 1000 << " s.\n";
-  else if (run.outcome.signalled)
+  else if (!run.end.exited)
     err << path << ": the script engine ended abnormally.\n";
   return true;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/os/child_process.h"
+#include "platform/os/process.h"
 #include "platform/os/environment.h"
 #include "platform/os/registry_store.h"
 #include "setup_common/command_line.h"
@@ -73,10 +73,16 @@ int Run(duk_context* ctx) {
   bool wait = FlagArg(ctx, 2, false);
   if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
     return HostFail("Run: the program must be given by its full path");
-  os::ProgramHandle handle = os::StartProgram({arguments, ""});
-  if (handle.pid == 0) return HostFail("Run: the program could not be started: " + arguments[0]);
+  os::ProcessCommand command;
+  command.arguments = arguments;
   int code = 0;
-  if (wait) code = os::WaitForProgram(handle).exitCode;
+  if (wait) {
+    os::ProcessResult result = os::RunProcess(command);
+    if (!result.started) return HostFail("Run: the program could not be started: " + arguments[0]);
+    code = result.end.exited ? result.end.exitCode : -1;
+  } else if (!os::StartDetached(command)) {
+    return HostFail("Run: the program could not be started: " + arguments[0]);
+  }
   duk_push_int(ctx, code);
   return 1;
 }

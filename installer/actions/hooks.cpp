@@ -7,8 +7,11 @@ namespace velva::installer {
 
 namespace {
 
-os::ProgramStart HookStart(const std::string& setupFolder, const std::string& name) {
-  return {{setup::PathInsideFolder(setupFolder, name)}, setup::NativePath(setup::AddBackslash(setupFolder))};
+os::ProcessCommand HookCommand(const std::string& setupFolder, const std::string& name) {
+  os::ProcessCommand command;
+  command.arguments = {setup::PathInsideFolder(setupFolder, name)};
+  command.workingFolder = setup::NativePath(setup::AddBackslash(setupFolder));
+  return command;
 }
 
 }  // namespace
@@ -20,15 +23,20 @@ bool HookPresent(const std::string& setupFolder, const std::string& name) {
 
 int RunHookAndWait(const std::string& setupFolder, const std::string& name) {
   if (!HookPresent(setupFolder, name)) return -1;
-  os::ChildOutcome outcome = os::RunProgram(HookStart(setupFolder, name));
-  return outcome.started ? outcome.exitCode : -1;
+  os::ProcessResult result = os::RunProcess(HookCommand(setupFolder, name));
+  return result.started && result.end.exited ? result.end.exitCode : -1;
 }
 
 HookProcess StartWhileHook(const std::string& setupFolder) {
   if (!HookPresent(setupFolder, kWhileHook)) return {};
-  return {os::StartProgram(HookStart(setupFolder, kWhileHook))};
+  auto process = std::make_shared<os::Process>();
+  if (!process->Start(HookCommand(setupFolder, kWhileHook))) return {};
+  return {process};
 }
 
-void EndWhileHook(HookProcess& hook) { os::KillProgram(hook.handle); }
+void EndWhileHook(HookProcess& hook) {
+  if (hook.process) hook.process->Kill();
+  hook.process.reset();
+}
 
 }  // namespace velva::installer

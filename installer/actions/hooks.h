@@ -6,9 +6,10 @@
 // "SetupExeDir" and "InstallDir" of the installer.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "platform/os/child_process.h"
+#include "platform/os/process.h"
 
 namespace velva::installer {
 
@@ -24,17 +25,18 @@ bool HookPresent(const std::string& setupFolder, const std::string& name);
 // could not be started or did not end normally.
 int RunHookAndWait(const std::string& setupFolder, const std::string& name);
 
-// The while-hook, started without waiting.
+// The while-hook, started without waiting. Copies share the one process.
 struct HookProcess {
-  os::ProgramHandle handle;
-  bool Running() const { return os::ProgramStillRunning(handle); }
+  std::shared_ptr<os::Process> process;
+  bool Started() const { return process != nullptr; }
+  bool Running() const { return process != nullptr && process->Running(); }
 };
 
-// Starts "WhileDV.exe"; a handle with pid 0 when it is absent or could not start.
+// Starts "WhileDV.exe"; not Started() when it is absent or could not start.
 HookProcess StartWhileHook(const std::string& setupFolder);
 
-// Ends the while-hook forcibly (its exit code counts as -1) and reaps it.
-// The caller's pause of 500 ms follows.
+// Ends the while-hook forcibly (its exit code counts as -1) and waits for it;
+// the hook is not Started() afterwards. The caller's pause of 500 ms follows.
 void EndWhileHook(HookProcess& hook);
 
 }  // namespace velva::installer

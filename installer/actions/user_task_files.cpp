@@ -4,7 +4,7 @@
 
 #include "installer/actions/program_files.h"
 #include "installer/actions/user_task_parts.h"
-#include "platform/os/child_process.h"
+#include "platform/os/process.h"
 #include "platform/os/file_changes.h"
 #include "setup_common/folders.h"
 #include "setup_common/ini_file.h"
@@ -82,7 +82,10 @@ void RunComponentTask(InstallSession& session, const TaskFields& f) {
                          << " the file was installed but not registered.\n";
     return;
   }
-  os::RunProgram({{path}, folder});
+  os::ProcessCommand command;
+  command.arguments = {path};
+  command.workingFolder = folder;
+  os::RunProcess(command);
 }
 
 }  // namespace velva::installer

@@ -1,3 +1,4 @@
+#include "platform/os/file_replacement.h"
 #include "platform/os/app_menu.h"
 
 #include <cstdio>
@@ -174,12 +175,12 @@ bool WriteMenuFolder(const std::string& folder, const ChangeObserver& observer) 
     std::string existing;
     if (ReadFileLimited(directories + name, 65536, existing) && existing == content) continue;
     observer.FileWriting(directories + name);
-    if (!ReplaceFile(directories + name, content, false)) return false;
+    if (!ReplaceFile(directories + name, content, NewFileAccess::Installed, TemporaryName::Unique)) return false;
   }
   std::string existing;
   if (ReadFileLimited(menuFile, 1 << 20, existing) && existing == text) return true;
   observer.FileWriting(menuFile);
-  return ReplaceFile(menuFile, text, false);
+  return ReplaceFile(menuFile, text, NewFileAccess::Installed, TemporaryName::Unique);
 }
 
 bool RemoveMenuFolder(const std::string& folder) {

@@ -1,3 +1,4 @@
+#include "platform/os/file_replacement.h"
 #include "platform/os/desktop_entry.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ std::string FormatDesktopEntry(const DesktopEntry& entry) {
 }
 
 bool WriteDesktopEntry(const std::string& path, const DesktopEntry& entry) {
-  return ReplaceFile(path, FormatDesktopEntry(entry), true);
+  return ReplaceFile(path, FormatDesktopEntry(entry), NewFileAccess::InstalledProgram, TemporaryName::Unique);
 }
 
 std::string DesktopIconFor(const std::string& iconFile, bool forAddress) {

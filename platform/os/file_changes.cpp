@@ -212,13 +212,6 @@ std::string UniqueSiblingName(const std::string& path, const std::string& tag) {
   return "";
 }
 
-bool ReplaceFile(const std::string& path, std::string_view data, bool executable) {
-  std::string leaf;
-  Fd folder = OpenFolderOf(path, leaf);
-  return folder.ok() && ReplaceAt(folder.get(), leaf, executable ? 0755 : 0644,
-                                  [&](int fd) { return WriteAll(fd, data.data(), data.size()); });
-}
-
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
   std::string leaf;
   Fd folder = OpenFolderOf(target, leaf);

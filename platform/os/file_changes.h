@@ -49,13 +49,9 @@ bool MovePath(const std::string& from, const std::string& to);
 // "-" + random hex digits. "" when path has no file name.
 std::string UniqueSiblingName(const std::string& path, const std::string& tag);
 
-// Writes data as the new content of path: a sibling temporary file is written,
-// flushed and renamed over path, then the folder is flushed. A link at path is
-// replaced, not followed. Mode 0755 when executable, else 0644. False (and no
-// temporary left behind) when any step fails.
-bool ReplaceFile(const std::string& path, std::string_view data, bool executable);
-
-// Copies the regular file source over target the same way, keeping the
+// Copies the regular file source over target: a sibling temporary file is
+// written, flushed and renamed over target (a link there is replaced, not
+// followed), then the folder is flushed, keeping the
 // source's execute bits. False when source is no readable regular file or the
 // target cannot be written.
 bool CopyFileReplacing(const std::string& source, const std::string& target);
@@ -64,7 +60,8 @@ bool CopyFileReplacing(const std::string& source, const std::string& target);
 // followed). False when it is missing, larger than limit or unreadable.
 bool ReadFileLimited(const std::string& path, size_t limit, std::string& out);
 
-// The same three inside root: relative ("/" separated, no "..") is reached
+// The same inside root, and a whole new content for a file there (mode 0755
+// when executable, else 0644): relative ("/" separated, no "..") is reached
 // component by component without following any symbolic link below root, so a
 // link planted in the folder cannot redirect the write. Folders on the way
 // must exist.

@@ -1,3 +1,4 @@
+#include "platform/os/file_replacement.h"
 #include "platform/os/mime_association.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/os/child_process.h"
+#include "platform/os/process.h"
 #include "platform/os/desktop_entry.h"
 #include "platform/os/environment.h"
 #include "platform/os/file_changes.h"
@@ -118,7 +119,7 @@ bool WriteList(const KeyFileText& list, const std::string& before, const ChangeO
   std::string text = list.Text();
   if (text == before) return true;
   observer.FileWriting(MimeAppsListPath());
-  return ReplaceFile(MimeAppsListPath(), text, false);
+  return ReplaceFile(MimeAppsListPath(), text, NewFileAccess::Installed, TemporaryName::Unique);
 }
 
 // The list value without id; nullopt when nothing is left.
@@ -162,7 +163,7 @@ bool DropEntryType(const std::string& applicationName, const std::string& type) 
   std::optional<std::string> rest = Without(file.Get("Desktop Entry", "MimeType").value_or(""), type);
   if (!rest) return RemoveOneFile(path);
   file.Set("Desktop Entry", "MimeType", *rest);
-  return ReplaceFile(path, file.Text(), true);
+  return ReplaceFile(path, file.Text(), NewFileAccess::InstalledProgram, TemporaryName::Unique);
 }
 
 // The type the system's MIME database gives "*.ext"; "" when it knows none.
@@ -262,8 +263,11 @@ bool UpdateMimeDatabase() {
   std::string program = UpdateProgram();
   std::string folder = MimeDatabaseFolder();
   if (program.empty() || folder.empty()) return false;
-  ChildOutcome outcome = RunProgram({{program, folder}, ""}, 120000);
-  return outcome.exitCode == 0;
+  ProcessCommand command;
+  command.arguments = {program, folder};
+  command.output = ChildStream::Discard;
+  ProcessResult result = RunProcess(command, 120000);
+  return result.end.exited && result.end.exitCode == 0;
 }
 
 bool AssociateFileType(const FileTypeAssociation& a, const ChangeObserver& observer) {
@@ -279,7 +283,7 @@ bool AssociateFileType(const FileTypeAssociation& a, const ChangeObserver& obser
   std::string package = MimePackagePath(a.extension);
   if (!CreateFolderObserved(MimeDatabaseFolder() + "packages/", observer)) return false;
   observer.FileWriting(package);
-  if (!ReplaceFile(package, PackageText(type, a), false)) return false;
+  if (!ReplaceFile(package, PackageText(type, a), NewFileAccess::Installed, TemporaryName::Unique)) return false;
   return UpdateMimeDatabase();
 }
 

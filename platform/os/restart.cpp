@@ -1,6 +1,6 @@
 #include "platform/os/restart.h"
 
-#include "platform/os/child_process.h"
+#include "platform/os/process.h"
 #include "platform/os/file_changes.h"
 
 namespace velva::os {
@@ -21,13 +21,15 @@ bool RequestSystemRestart(std::string& why) {
     why = "no service manager (systemctl) on this machine";
     return false;
   }
-  ChildOutcome outcome = RunProgram({{control, "reboot"}, ""}, 60000);
-  if (!outcome.started) {
+  ProcessCommand command;
+  command.arguments = {control, "reboot"};
+  ProcessResult result = RunProcess(command, 60000);
+  if (!result.started) {
     why = control + " could not be started";
     return false;
   }
-  if (outcome.exitCode != 0) {
-    why = "the service manager refused the restart (exit code " + std::to_string(outcome.exitCode) + ")";
+  if (!result.end.exited || result.end.exitCode != 0) {
+    why = "the service manager refused the restart (exit code " + std::to_string(result.end.exitCode) + ")";
     return false;
   }
   return true;

@@ -53,6 +53,11 @@ void TerminationCatcher::EndProcessAsRequested() {
   raise(signal);
 }
 
+void DefaultTerminationHandling() {
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+}
+
 bool TerminationRequested() { return g_active && g_caught != 0; }
 
 }  // namespace velva::os

@@ -26,6 +26,10 @@ class TerminationCatcher {
   bool active_ = false;
 };
 
+// In a child process: SIGINT and SIGTERM end it again, whatever the parent's
+// catcher does with them.
+void DefaultTerminationHandling();
+
 // True when a catcher is alive and a request has arrived (for code far from
 // the catcher that should stop early).
 bool TerminationRequested();

@@ -2,9 +2,11 @@
 // found by their executable's file name.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
-#include "platform/os/child_process.h"
+#include "platform/os/process.h"
 #include "platform/os/file_changes.h"
 #include "platform/os/named_mutex.h"
 #include "setup_common/already_running.h"
@@ -22,7 +24,7 @@ template <typename Check>
 bool Eventually(Check check, bool wanted) {
   for (int i = 0; i < 200; ++i) {
     if (check() == wanted) return true;
-    os::RunProgram({{"/bin/sleep", "0.01"}, ""});
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
 }
@@ -37,13 +39,12 @@ TEST(AlreadyRunning, AMutexHeldByAnotherProcessIsDetected) {
   std::string lockFile = os::NamedMutexPath(name);
   ASSERT_EQ(lockFile.rfind(env.Root() + "/run/", 0), 0u) << lockFile;
   // One process that takes the lock and then sleeps holding it.
-  os::ProgramHandle holder = os::StartProgram(
-      {{"/bin/sh", "-c", "exec 9>\"$0\" && /usr/bin/flock 9 && exec /bin/sleep 30", lockFile}, ""});
-  ASSERT_NE(holder.pid, 0);
+  os::Process holder;
+  ASSERT_TRUE(holder.Start({{"/bin/sh", "-c", "exec 9>\"$0\" && /usr/bin/flock 9 && exec /bin/sleep 30", lockFile}}));
   EXPECT_TRUE(Eventually([&] { return MutexHeldElsewhere(name); }, true));
   EXPECT_TRUE(ProgramAlreadyRunning(name, "no-such-program.exe"));  // the mutex decides
   EXPECT_FALSE(MutexHeldElsewhere("Global\\Velva Mutex/2"));
-  os::KillProgram(holder);
+  holder.Kill();
   EXPECT_TRUE(Eventually([&] { return MutexHeldElsewhere(name); }, false));
 
   os::NamedMutex own(name);  // a holder in this process counts as well
@@ -56,13 +57,13 @@ TEST(AlreadyRunning, ProgramsAreFoundByFileNameWithoutRegardToCase) {
   std::string program = env.Root() + "/Velva Tool.EXE";
   ASSERT_TRUE(os::CopyFileReplacing("/bin/sleep", program));
   EXPECT_FALSE(ProgramIsRunning("velva tool.exe"));
-  os::ProgramHandle running = os::StartProgram({{program, "30"}, ""});
-  ASSERT_NE(running.pid, 0);
+  os::Process running;
+  ASSERT_TRUE(running.Start({{program, "30"}}));
   EXPECT_TRUE(Eventually([] { return ProgramIsRunning("C:\\Programs\\velva tool.exe"); }, true));
   EXPECT_TRUE(ProgramAlreadyRunning("", "Velva Tool.exe"));  // no mutex: the process list decides
   EXPECT_FALSE(ProgramIsRunning("velva tool"));
   EXPECT_FALSE(ProgramIsRunning(""));
-  os::KillProgram(running);
+  running.Kill();
 }
 
 }  // namespace

@@ -35,18 +35,19 @@ TEST(Hooks, AbsentEmptyOrUnstartableHooksCountAsAbsent) {
   EXPECT_EQ(RunHookAndWait(box.session.setupFolder, kAfterHook), -1);
   WriteFile(box.Setup("AfterDV.exe"), "MZ not a program of this system");
   EXPECT_EQ(RunHookAndWait(box.session.setupFolder, kAfterHook), -1);
-  EXPECT_EQ(StartWhileHook(box.session.setupFolder).handle.pid, 0);
+  EXPECT_FALSE(StartWhileHook(box.session.setupFolder).Started());
 }
 
 TEST(Hooks, TheWhileHookRunsBesideAndIsEndedForcibly) {
   Sandbox box;
   WriteScript(box.Setup("WhileDV.exe"), "exec sleep 30\n");
   HookProcess hook = StartWhileHook(box.session.setupFolder);
-  ASSERT_NE(hook.handle.pid, 0);
-  EXPECT_TRUE(hook.Running());
+  ASSERT_TRUE(hook.Started());
+  HookProcess copy = hook;  // the wizard keeps its own copy
+  EXPECT_TRUE(copy.Running());
   EndWhileHook(hook);
-  EXPECT_FALSE(hook.Running());
-  EXPECT_EQ(hook.handle.pid, 0);
+  EXPECT_FALSE(copy.Running());
+  EXPECT_FALSE(hook.Started());
 }
 
 TEST(PromptRestart, AsksAndReportsARefusal) {

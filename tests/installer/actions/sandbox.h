@@ -10,7 +10,7 @@
 
 #include "installer/actions/install_session.h"
 #include "installer/config/installer_texts.h"
-#include "platform/os/child_process.h"
+#include "platform/os/process.h"
 #include "platform/os/registry_store.h"
 #include "tests/installer/actions/fakes.h"
 #include "tests/installer/package/package_builder.h"
@@ -84,15 +84,24 @@ inline std::vector<std::string> RegistrySnapshot() {
 }
 
 // Standard output and error of a program (absolute path) run to its end.
+inline os::ProcessResult RunCaptured(const std::vector<std::string>& arguments) {
+  os::ProcessCommand command;
+  command.arguments = arguments;
+  command.output = os::ChildStream::Capture;
+  command.errors = os::ChildStream::Capture;
+  return os::RunProcess(command, 60000);
+}
 inline std::string OutputOf(const std::vector<std::string>& arguments) {
-  return os::RunProgramForOutput({arguments, ""}, 60000).output;
+  os::ProcessResult result = RunCaptured(arguments);
+  return result.output + result.errors;
 }
 
 // True when desktop-file-validate finds no error (or warning) in the file.
 inline bool PassesValidation(const std::string& path) {
-  os::FunctionOutcome run = os::RunProgramForOutput({{"/usr/bin/desktop-file-validate", path}, ""}, 60000);
-  bool clean = run.outcome.exitCode == 0 && run.output.find("warning") == std::string::npos;
-  if (!clean) ADD_FAILURE() << path << ":\n" << run.output << "\n" << ReadFile(path);
+  os::ProcessResult run = RunCaptured({"/usr/bin/desktop-file-validate", path});
+  std::string said = run.output + run.errors;
+  bool clean = run.end.exited && run.end.exitCode == 0 && said.find("warning") == std::string::npos;
+  if (!clean) ADD_FAILURE() << path << ":\n" << said << "\n" << ReadFile(path);
   return clean;
 }
 
