@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/os/file_changes.h"
 #include "platform/os/file_replacement.h"
 #include "platform/os/file_time.h"
 
@@ -17,8 +18,28 @@ os::NewFileAccess AccessFor(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-DestinationFolder::DestinationFolder(const std::string& nativeRoot)
-    : root_(os::FolderHandle::OpenOrCreate(nativeRoot)) {}
+namespace {
+
+// Tells folderCreating about every missing folder along path, parents first.
+void AnnounceMissingFolders(const std::string& path, const std::function<void(const std::string&)>& folderCreating) {
+  if (!folderCreating) return;
+  for (size_t end = 1; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != '/') continue;
+    std::string prefix = path.substr(0, end);
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (os::KindOfPath(prefix) == os::PathKind::Missing) folderCreating(prefix);
+  }
+}
+
+}  // namespace
+
+DestinationFolder::DestinationFolder(const std::string& nativeRoot,
+                                     std::function<void(const std::string&)> folderCreating)
+    : rootPath_(nativeRoot.empty() || nativeRoot.back() == '/' ? nativeRoot : nativeRoot + "/"),
+      folderCreating_(std::move(folderCreating)) {
+  AnnounceMissingFolders(rootPath_, folderCreating_);
+  root_ = os::FolderHandle::OpenOrCreate(nativeRoot);
+}
 
 os::FolderHandle DestinationFolder::OpenFolder(const std::string& relative) const {
   os::FolderHandle folder = root_.Duplicate();
@@ -26,6 +47,10 @@ os::FolderHandle DestinationFolder::OpenFolder(const std::string& relative) cons
   while (folder.IsOpen() && start < relative.size()) {
     size_t end = relative.find('/', start);
     if (end == std::string::npos) end = relative.size();
+    if (folderCreating_ && !rootPath_.empty()) {
+      std::string path = rootPath_ + relative.substr(0, end);
+      if (os::KindOfPath(path) == os::PathKind::Missing) folderCreating_(path);
+    }
     folder = folder.OpenOrCreateChild(relative.substr(start, end - start));
     start = end + 1;
   }

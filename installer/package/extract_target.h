@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/os/folder_handle.h"
@@ -15,7 +16,10 @@ class DestinationFolder {
  public:
   // Opens the destination (native path), creating it first when missing; the
   // destination itself is the caller's choice and may be a link.
-  explicit DestinationFolder(const std::string& nativeRoot);
+  // folderCreating, when set, hears of every folder (native path) before it
+  // is made, here and in OpenFolder.
+  explicit DestinationFolder(const std::string& nativeRoot,
+                             std::function<void(const std::string&)> folderCreating = {});
 
   bool IsOpen() const { return root_.IsOpen(); }
 
@@ -26,6 +30,8 @@ class DestinationFolder {
 
  private:
   os::FolderHandle root_;
+  std::string rootPath_;  // with final "/"
+  std::function<void(const std::string&)> folderCreating_;
 };
 
 // Writes size bytes into leaf inside folder under a fresh temporary name,

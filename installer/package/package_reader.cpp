@@ -46,6 +46,26 @@ class Carrier {
 };
 
 Carrier* g_carrier = nullptr;  // open only inside ExtractPackage
+std::string g_destination;     // native, final "/"; set while ExtractPackage runs
+
+// Creates or replaces leaf in folder with the entry's data, telling the
+// observer first and trying the other way after a failure.
+bool PutFile(const PackageEntry& e, const os::FolderHandle& folder, const std::string& leaf, const uint8_t* data,
+             size_t size) {
+  std::string path = g_destination + NativePath(e.name);
+  if (g_state.fileWriting && !g_state.fileWriting(path)) return false;
+  auto put = [&] { return folder.IsOpen() && WriteFileAtomically(folder, leaf, data, size, e.lastWriteTime); };
+  if (put()) return true;
+  if (g_state.writeAfterFailure) return g_state.writeAfterFailure(path, data, size);
+  return g_state.retryAfterLogin && g_state.retryAfterLogin() && put();
+}
+
+// Lists the files from index on as unwritten after an interruption.
+void ListRest(size_t index) {
+  for (size_t i = index; i < g_state.entries.size(); ++i)
+    if (g_state.entries[i].kind == kKindFile) g_state.unwritten.push_back(g_state.entries[i].name);
+  g_state.error = "The unpacking of " + g_state.carrierPath + " was interrupted";
+}
 
 bool Refuse(const std::string& why) {
   g_state.entries.clear();
@@ -156,8 +176,7 @@ bool ExtractEntry(size_t index, const os::FolderHandle& folder, const std::strin
   const PackageEntry& e = g_state.entries[index];
   if (e.size <= 0) {
     // An empty entry reads no data; a kept file is not truncated by it.
-    if (write && (!folder.IsOpen() || !WriteFileAtomically(folder, leaf, nullptr, 0, e.lastWriteTime)))
-      g_state.unwritten.push_back(e.name);
+    if (write && !PutFile(e, folder, leaf, nullptr, 0)) g_state.unwritten.push_back(e.name);
     return true;
   }
   std::vector<uint8_t> stored(size_t(e.storedSize));
@@ -178,10 +197,8 @@ bool ExtractEntry(size_t index, const os::FolderHandle& folder, const std::strin
     decoded.resize(size_t(e.size));
     data = &decoded;
   }
-  auto put = [&] {
-    return folder.IsOpen() && WriteFileAtomically(folder, leaf, data->data(), data->size(), e.lastWriteTime);
-  };
-  if (!put() && !(g_state.retryAfterLogin && g_state.retryAfterLogin() && put())) g_state.unwritten.push_back(e.name);
+  if (!PutFile(e, folder, leaf, data->data(), data->size())) g_state.unwritten.push_back(e.name);
+  g_state.currentEntry = index;
   if (g_state.progress) g_state.progress();
   return true;
 }
@@ -208,12 +225,18 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
   Carrier carrier(g_state.carrierPath);
   if (!carrier.IsOpen() || !carrier.Seek(g_state.firstDataOffset)) return true;
   std::vector<std::string> keep = KeepListExtensions(keepList);
-  DestinationFolder dest(NativePath(destination));
+  g_destination = NativePath(destination);
+  if (g_destination.empty() || g_destination.back() != '/') g_destination += '/';
+  DestinationFolder dest(g_destination, g_state.folderCreating);
   g_carrier = &carrier;
   bool result = true;
   try {
     for (size_t i = 0; i < g_state.entries.size() && g_state.error.empty(); ++i) {
       const PackageEntry& e = g_state.entries[i];
+      if (g_state.stopRequested && g_state.stopRequested()) {
+        ListRest(i);
+        break;
+      }
       if (e.kind == kKindFolder) {
         dest.OpenFolder(NativePath(e.name));
       } else if (e.kind == kKindFile && !ExtractFile(i, dest, keep)) {
