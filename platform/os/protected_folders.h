@@ -20,4 +20,7 @@ std::vector<std::string> ProtectedFolderPaths();
 // A folder that does not exist is not protected.
 bool IsProtectedFolder(const std::string& folder);
 
+// True when `folder` is "/" or the root of a mounted file system.
+bool IsFileSystemRoot(const std::string& folder);
+
 }  // namespace velva::os

@@ -127,4 +127,12 @@ bool IsProtectedFolder(const std::string& folder) {
   return result;
 }
 
+bool IsFileSystemRoot(const std::string& folder) {
+  struct stat own, parent;
+  if (stat(folder.c_str(), &own) != 0 || !S_ISDIR(own.st_mode)) return false;
+  std::string up = WithoutSlash(folder) + "/..";
+  if (stat(up.c_str(), &parent) != 0) return false;
+  return own.st_dev != parent.st_dev || own.st_ino == parent.st_ino;
+}
+
 }  // namespace velva::os
