@@ -1,7 +1,9 @@
 #include "uninstaller/removal_data.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <map>
 
 #include "setup_common/folders.h"
 #include "setup_common/ini_file.h"
@@ -44,10 +46,31 @@ void ReadSettings(const setup::IniFile& ini, RemovalData& data) {
   data.loginAdmin = ini.ReadInt("Settings", "LoginAdmin");
 }
 
+// The number n of a key "Task" + n (any case, no leading zero); 0 for other keys.
+int32_t TaskNumber(const std::string& key) {
+  if (key.size() < 5 || key.size() > 10 || key[4] == '0') return 0;
+  if (!std::equal(key.begin(), key.begin() + 4, "task", [](char a, char b) { return std::tolower(a) == b; }))
+    return 0;
+  int32_t n = 0;
+  for (size_t i = 4; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return 0;
+    n = n * 10 + (key[i] - '0');
+  }
+  return n;
+}
+
+// The non-empty ones of Task1 .. TaskNumber, in number order; walks the keys
+// that are there rather than every number.
 void ReadRecords(const setup::IniFile& ini, RemovalData& data) {
-  int32_t number = std::clamp(ini.ReadInt("UserTask", "Number"), 0, kMaxRemovalRecords);
-  for (int32_t i = 1; i <= number; ++i)
-    data.records.push_back(ini.ReadString("UserTask", "Task" + std::to_string(i)));
+  const int32_t number = std::clamp(ini.ReadInt("UserTask", "Number"), 0, kMaxRemovalRecords);
+  std::map<int32_t, std::string> found;
+  for (const std::string& key : ini.Keys("UserTask")) {
+    const int32_t n = TaskNumber(key);
+    if (n < 1 || n > number || found.count(n)) continue;
+    std::string value = ini.ReadString("UserTask", key);
+    if (!value.empty()) found.emplace(n, std::move(value));
+  }
+  for (auto& [n, value] : found) data.records.push_back(std::move(value));
 }
 
 }  // namespace

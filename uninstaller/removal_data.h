@@ -35,7 +35,7 @@ struct RemovalData {
   std::vector<std::string> files, dirs;
   // [StartMenu] values in the order of kStartMenuKeys.
   std::array<std::string, 5> startMenuLinks;
-  // [UserTask] Task1 .. TaskNumber, empty ones included.
+  // [UserTask] the non-empty entries of Task1 .. TaskNumber, in number order.
   std::vector<std::string> records;
   UninstallerTexts texts;
 };

@@ -29,7 +29,7 @@ TEST(RemovalData, SettingsListsRecordsAndTexts) {
   EXPECT_EQ(data.files, (std::vector<std::string>{"Velvadeck.exe", "data\\a.bin"}));
   EXPECT_EQ(data.dirs, (std::vector<std::string>{"data"}));
   EXPECT_EQ(data.startMenuLinks[2], "/m/Help.desktop");
-  EXPECT_EQ(data.records, (std::vector<std::string>{"5|/x", "", "6|1|K|V"}));
+  EXPECT_EQ(data.records, (std::vector<std::string>{"5|/x", "6|1|K|V"}));
   EXPECT_EQ(data.texts[kProgName], "Velvadeck");
   EXPECT_EQ(data.texts[kTitle], "Programm entfernen");
   EXPECT_EQ(data.texts[kRunning], "Erst 'Velvadeck' schlie\xC3\x9f" "en!|Dann OK!");
@@ -72,8 +72,11 @@ TEST(RemovalData, DamagedFilesAreRecognised) {
   RemovalData data;
   EXPECT_EQ(ParseRemovalData(many, data).status, DataStatus::Damaged);
   RemovalData numbered;
-  ASSERT_EQ(ParseRemovalData("[Settings]\n[UserTask]\nNumber = 2147483647\n", numbered).status, DataStatus::Ok);
-  EXPECT_EQ(numbered.records.size(), static_cast<size_t>(kMaxRemovalRecords));
+  ASSERT_EQ(ParseRemovalData("[Settings]\n[UserTask]\nNumber = 2147483647\nTask3=c\ntask10000=z\nTASK2=b\n"
+                             "Task10001=over\nTask02=lead\nTask2=second\n",
+                             numbered).status,
+            DataStatus::Ok);
+  EXPECT_EQ(numbered.records, (std::vector<std::string>{"b", "c", "z"}));
 }
 
 }  // namespace
