@@ -1,0 +1,84 @@
+#include "platform/ui/picture_file.h"
+
+#include <FL/Fl_GIF_Image.H>
+#include <FL/Fl_JPEG_Image.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/ico_reader.h"
+#include "platform/gfx/picture_probe.h"
+
+namespace velva::ui {
+namespace {
+
+constexpr int kIconSize = 32;  // the wizard's header picture
+
+struct ImageDeleter {
+  void operator()(gfx::Image* image) const { gfx::FreeImage(image); }
+};
+using ImageHolder = std::unique_ptr<gfx::Image, ImageDeleter>;
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.resize(kMaxPictureFileSize + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad() && !bytes.empty() && bytes.size() <= kMaxPictureFileSize;
+}
+
+// FLTK's own readers, given only complete files whose header promises a sane size.
+Fl_RGB_Image* LoadThroughFltk(const std::string& path, const gfx::PictureProbe& probe) {
+  if (!gfx::ProbedSizeAllowed(probe) || !probe.complete) return nullptr;
+  if (probe.format == gfx::PictureFormat::Jpeg) {
+    auto jpeg = std::make_unique<Fl_JPEG_Image>(path.c_str());
+    if (jpeg->fail() || jpeg->w() <= 0 || jpeg->h() <= 0) return nullptr;
+    return jpeg.release();
+  }
+  Fl_GIF_Image gif(path.c_str());
+  if (gif.fail() || gif.w() <= 0 || gif.h() <= 0) return nullptr;
+  auto rgb = std::make_unique<Fl_RGB_Image>(&gif, FL_WHITE);
+  return rgb->w() > 0 ? rgb.release() : nullptr;
+}
+
+}  // namespace
+
+Fl_RGB_Image* ToFltkImage(const gfx::Image* image) {
+  const int w = gfx::ImageWidth(image), h = gfx::ImageHeight(image);
+  if (w <= 0 || h <= 0) return nullptr;
+  const size_t bytes = static_cast<size_t>(w) * h * 4;
+  uchar* rgba = new uchar[bytes];
+  std::memcpy(rgba, gfx::ImagePixels(image), bytes);  // pixels are R, G, B, A in memory
+  auto* result = new Fl_RGB_Image(rgba, w, h, 4);
+  result->alloc_array = 1;  // the image frees rgba
+  return result;
+}
+
+Fl_RGB_Image* LoadPictureBytes(std::span<const uint8_t> bytes) {
+  const gfx::PictureProbe probe = gfx::ProbePicture(bytes);
+  ImageHolder image;
+  if (probe.format == gfx::PictureFormat::Bmp) {
+    image.reset(gfx::DecodeBmp(bytes));
+  } else if (probe.format == gfx::PictureFormat::Icon) {
+    image.reset(gfx::DecodeIco(bytes, kIconSize));
+  }
+  if (!image && probe.format == gfx::PictureFormat::Png && gfx::ProbedSizeAllowed(probe))
+    image.reset(gfx::DecodePng(bytes.data(), bytes.size()));
+  return image ? ToFltkImage(image.get()) : nullptr;
+}
+
+Fl_RGB_Image* LoadPictureFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes)) return nullptr;
+  if (Fl_RGB_Image* image = LoadPictureBytes(bytes)) return image;
+  const gfx::PictureProbe probe = gfx::ProbePicture(bytes);
+  if (probe.format == gfx::PictureFormat::Jpeg || probe.format == gfx::PictureFormat::Gif)
+    return LoadThroughFltk(path, probe);
+  return nullptr;
+}
+
+}  // namespace velva::ui
