@@ -8,6 +8,8 @@
 #include <FL/Fl_RGB_Image.H>
 
 #include "platform/ui/message_box.h"
+#include "platform/ui/picture_file.h"
+#include "setup_common/assets/setup_icons.h"
 
 namespace velva::uninstaller {
 
@@ -63,7 +65,9 @@ void UninstallWindow::Build() {
   header->color(FL_WHITE);
   Text(10, 10, 345, 15, texts[kTitle], FL_HELVETICA_BOLD, kSmallFont);
   Text(20, 24, 335, 15, texts[kHeaderMsg], FL_HELVETICA, kSmallFont);
-  new Fl_Box(360, 8, 32, 32);  // the built-in icon
+  Fl_Box* picture = new Fl_Box(360, 8, 32, 32);
+  icon_.reset(ui::LoadPictureBytes(setup::UninstallerIcon32Png()));
+  if (icon_) picture->image(icon_.get());
   Text(10, 60, 380, 18, texts[kRemoveInfo], FL_HELVETICA, kTextFont);
   Text(10, 80, 380, 18, texts[kNameAndVersion], FL_HELVETICA_BOLD, kTextFont);
   deleteAll_ = new Fl_Check_Button(10, 110, 380, 15);

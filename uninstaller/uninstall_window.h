@@ -57,6 +57,7 @@ class UninstallWindow : private RemovalObserver {
   Fl_Button* ReadyButton() const { return ready_; }
   Fl_Check_Button* DeleteAllBox() const { return deleteAll_; }
   std::string StatusText() const;
+  bool HasIcon() const { return icon_ != nullptr; }
 
  private:
   void Build();

@@ -82,6 +82,7 @@ TEST_F(WindowTest, OkRemovesAndReadyEnds) {
   EXPECT_STREQ(w->label(), " Velvadeck");
   EXPECT_TRUE(window->DeleteAllBox()->visible());
   EXPECT_FALSE(window->ReadyButton()->visible());
+  EXPECT_TRUE(window->HasIcon());
 
   Click(window->OkButton());
   WaitFor(UninstallWindow::State::Done);
