@@ -90,8 +90,10 @@ class Planner {
     return false;
   }
 
-  // A shortcut file named by the data, inside `folder`.
+  // A shortcut file named by the data, inside `folder`. A bare name (the
+  // installer made no start-menu folder) names nothing to remove.
   void Link(StepKind kind, const std::string& text, const std::string& folder, const char* what) {
+    if (!setup::IsAbsoluteFolderText(text)) return;
     RemovalStep step;
     step.kind = kind;
     if (!EndsWith(text, kLinkExtension) || !Place(text, {folder}, step))

@@ -24,10 +24,12 @@ TEST_F(InstalledSandbox, ListedFilesRemovalUndoesTheInstallation) {
   records = {"5|" + env.Home() + "/Documents/Velvadeck-readme.txt", "0|" + desktop + "Extra.desktop",
              "", "10|vdk|Velvadeck.exe", "6|2147483649|Software\\Foo|Bar"};
   os::RegistrySetString(kUser, "Software\\Foo", "Bar", "1");
+  startMenu += "\r\nHelp = Help.desktop";  // a bare name names nothing
   WriteData();
   const auto before = Listing();
 
   RemovalResult result = StartAndRemove(false);
+  EXPECT_EQ(diagnostics.str(), "");
   EXPECT_TRUE(result.programFilesRemoved);
   EXPECT_EQ(result.listedFilesRemoved, 3);
   EXPECT_FALSE(observer.failed);
