@@ -15,6 +15,11 @@ using FolderIdentity = std::pair<dev_t, ino_t>;
 // computed afresh on each call (the environment may have changed).
 std::set<FolderIdentity> ProtectedFolderIdentities();
 
+// True when both open folders lie on the same mount: the same device and,
+// where the system tells mount ids, the same mount (so a bind mount of a
+// folder of the same file system counts as another one).
+bool SameMount(int firstFd, int secondFd);
+
 // True when the folder open at `folderFd`, whose parent is open at
 // `parentFd`, must not be removed: protected, a parent of a protected
 // folder, "/" or the root of a mounted file system. Also true when either

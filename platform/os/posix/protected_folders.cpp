@@ -107,10 +107,22 @@ std::set<FolderIdentity> ProtectedFolderIdentities() {
   return ids;
 }
 
+bool SameMount(int firstFd, int secondFd) {
+  struct statx first, second;
+  const unsigned mask = STATX_INO | STATX_MNT_ID;
+  if (statx(firstFd, "", AT_EMPTY_PATH, mask, &first) != 0 ||
+      statx(secondFd, "", AT_EMPTY_PATH, mask, &second) != 0)
+    return false;
+  if (first.stx_dev_major != second.stx_dev_major || first.stx_dev_minor != second.stx_dev_minor) return false;
+  if ((first.stx_mask & STATX_MNT_ID) && (second.stx_mask & STATX_MNT_ID))
+    return first.stx_mnt_id == second.stx_mnt_id;
+  return true;
+}
+
 bool ProtectedAt(int parentFd, int folderFd, const std::set<FolderIdentity>& protectedIds) {
   struct stat parent, folder;
   if (fstat(parentFd, &parent) != 0 || fstat(folderFd, &folder) != 0) return true;
-  if (folder.st_dev != parent.st_dev) return true;  // a mount point
+  if (!SameMount(parentFd, folderFd)) return true;  // a mount point
   if (folder.st_ino == parent.st_ino) return true;  // "/": its own parent
   return protectedIds.count({folder.st_dev, folder.st_ino}) > 0;
 }
@@ -128,11 +140,15 @@ bool IsProtectedFolder(const std::string& folder) {
 }
 
 bool IsFileSystemRoot(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int parentFd = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat own, parent;
-  if (stat(folder.c_str(), &own) != 0 || !S_ISDIR(own.st_mode)) return false;
-  std::string up = WithoutSlash(folder) + "/..";
-  if (stat(up.c_str(), &parent) != 0) return false;
-  return own.st_dev != parent.st_dev || own.st_ino == parent.st_ino;
+  bool root = parentFd >= 0 && fstat(fd, &own) == 0 && fstat(parentFd, &parent) == 0 &&
+              (!posix::SameMount(fd, parentFd) || own.st_ino == parent.st_ino);
+  if (parentFd >= 0) close(parentFd);
+  close(fd);
+  return root;
 }
 
 }  // namespace velva::os

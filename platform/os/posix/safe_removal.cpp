@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 #include <vector>
 
 #include "platform/os/posix/folder_identity.h"
@@ -118,20 +119,28 @@ void MakeWritable(int folderFd) {
     fchmod(folderFd, (st.st_mode & 07777) | S_IWUSR | S_IXUSR);
 }
 
-bool EmptyTreeContent(int folderFd, dev_t device, int depth);
+// What a tree removal keeps to: the mount of the folder it started in, and
+// no protected folder on the way down (a bind mount could show one inside).
+struct TreeLimits {
+  int rootFd;
+  std::set<FolderIdentity> protectedIds;
+};
+
+bool EmptyTreeContent(int folderFd, const TreeLimits& limits, int depth);
 
 // Removes one entry of an opened folder; sub-folders are emptied first.
-bool RemoveEntry(int folderFd, const std::string& name, dev_t device, int depth) {
+bool RemoveEntry(int folderFd, const std::string& name, const TreeLimits& limits, int depth) {
   struct stat st;
   if (!LinkStat(folderFd, name, st)) return errno == ENOENT;
   if (!S_ISDIR(st.st_mode)) return unlinkat(folderFd, name.c_str(), 0) == 0 || errno == ENOENT;
-  if (st.st_dev != device || depth >= kMaxTreeDepth) return false;  // another file system
+  if (depth >= kMaxTreeDepth || limits.protectedIds.count({st.st_dev, st.st_ino})) return false;
   Fd child(openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW));
   if (!child.ok()) return false;
   struct stat opened;
-  if (fstat(child.get(), &opened) != 0 || opened.st_dev != device || opened.st_ino != st.st_ino)
+  if (fstat(child.get(), &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
     return false;  // replaced between the look and the open
-  bool emptied = EmptyTreeContent(child.get(), device, depth + 1);
+  if (!posix::SameMount(limits.rootFd, child.get())) return false;  // another file system
+  bool emptied = EmptyTreeContent(child.get(), limits, depth + 1);
   return emptied && unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
@@ -153,12 +162,12 @@ bool ReadNames(int folderFd, std::vector<std::string>& names) {
   return true;
 }
 
-bool EmptyTreeContent(int folderFd, dev_t device, int depth) {
+bool EmptyTreeContent(int folderFd, const TreeLimits& limits, int depth) {
   MakeWritable(folderFd);
   std::vector<std::string> names;
   if (!ReadNames(folderFd, names)) return false;
   bool all = true;
-  for (const std::string& name : names) all = RemoveEntry(folderFd, name, device, depth) && all;
+  for (const std::string& name : names) all = RemoveEntry(folderFd, name, limits, depth) && all;
   return all;
 }
 
@@ -233,9 +242,8 @@ RemovalOutcome RemoveTreeInside(const std::string& folder, const std::string& re
   Fd target;
   RemovalOutcome opened = OpenRemovableFolder(at.parent.get(), at.last, target);
   if (opened != RemovalOutcome::Removed) return opened;
-  struct stat own;
-  if (fstat(target.get(), &own) != 0) return RemovalOutcome::Failed;
-  bool emptied = EmptyTreeContent(target.get(), own.st_dev, 0);
+  const TreeLimits limits{target.get(), posix::ProtectedFolderIdentities()};
+  bool emptied = EmptyTreeContent(target.get(), limits, 0);
   if (!emptied) return RemovalOutcome::Failed;
   return UnlinkOutcome(unlinkat(at.parent.get(), at.last.c_str(), AT_REMOVEDIR));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -147,6 +148,28 @@ TEST_F(SafeRemovalSandbox, ProtectedFoldersAreNeverRemovedWhole) {
   env.Set("HOME", emptyHome);
   EXPECT_EQ(RemoveFolderIfEmpty(emptyHome), RemovalOutcome::Refused);
   EXPECT_EQ(Changes(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of the same file system mounted inside the tree (a bind mount)
+// is another mount: the tree removal leaves it and what it shows alone.
+TEST_F(SafeRemovalSandbox, TreeRemovalStopsAtABindMount) {
+  const std::string mountPoint = install + "/data/mounted";
+  fs::create_directories(mountPoint);
+  const std::string command = "mount --bind '" + env.Root() + "/outside' '" + mountPoint + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "bind mounts need the rights to mount";
+  struct Unmount {
+    std::string point;
+    ~Unmount() { std::system(("umount '" + point + "'").c_str()); }
+  } unmount{mountPoint};
+  EXPECT_TRUE(IsFileSystemRoot(mountPoint));
+  EXPECT_EQ(RemoveTreeInside(install, "data"), RemovalOutcome::Failed);
+  EXPECT_EQ(RemoveTreeInside(install + "/data", "mounted"), RemovalOutcome::Refused);
+  EXPECT_TRUE(fs::exists(env.Root() + "/outside/secret.txt"));
+  EXPECT_FALSE(fs::exists(install + "/data/level")) << "the rest of the tree goes";
 }
 
 }  // namespace
