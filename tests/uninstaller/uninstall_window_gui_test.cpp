@@ -104,13 +104,12 @@ TEST_F(WindowTest, OkRemovesAndReadyEnds) {
 }
 
 TEST_F(WindowTest, CancelChangesNothing) {
-  const auto before = Listing();
   Open();
+  const auto before = Listing();  // after the toolkit's own first-start files
   Click(window->CancelButton());
   WaitFor(UninstallWindow::State::Ended);
   EXPECT_EQ(window->ExitCode(), kExitCancelled);
-  EXPECT_EQ(SandboxDifference(before, Listing()), "+ " + installRel + "uninstall.dat\n")
-      << "only the data file this test wrote";
+  EXPECT_EQ(SandboxDifference(before, Listing()), "");
   EXPECT_TRUE(velva::os::RegistryKeyExists(kMachine, kUninstallKey));
 }
 
