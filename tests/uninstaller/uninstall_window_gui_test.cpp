@@ -104,12 +104,19 @@ TEST_F(WindowTest, OkRemovesAndReadyEnds) {
 }
 
 TEST_F(WindowTest, CancelChangesNothing) {
+  // The toolkit keeps its own settings in the home folder; they are not ours.
+  auto listing = [&] {
+    auto all = Listing();
+    std::erase_if(all, [](const auto& entry) { return entry.first.rfind("home/.fltk", 0) == 0; });
+    return all;
+  };
+  WriteData();
+  const auto before = listing();
   Open();
-  const auto before = Listing();  // after the toolkit's own first-start files
   Click(window->CancelButton());
   WaitFor(UninstallWindow::State::Ended);
   EXPECT_EQ(window->ExitCode(), kExitCancelled);
-  EXPECT_EQ(SandboxDifference(before, Listing()), "");
+  EXPECT_EQ(SandboxDifference(before, listing()), "");
   EXPECT_TRUE(velva::os::RegistryKeyExists(kMachine, kUninstallKey));
 }
 
