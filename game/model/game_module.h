@@ -1,5 +1,15 @@
 // A registered game: its name and entry points. Every entry point takes the one
 // GameState; any may be null and the shell then skips it.
+//
+// One frame, in the shell's order:
+//   Update   the player's input; on the play screen only
+//   Prepare  every frame, before drawing: the animation steps this frame must
+//            show (a waiting flight takes off, cards freed by landed flights)
+//   Draw     the table and its animations, inside the 3D scene; reads only
+//   Help     the help page, while it is open
+//   Advance  every frame, after drawing: the animations move past this frame
+//            (flights that have reached their place land, turns take a step);
+//            the next frame shows what they changed
 #pragma once
 
 #include <cstdint>
@@ -23,7 +33,9 @@ struct GameModule {
   std::string name;
   GameEntry Start = nullptr;
   GameEntry Update = nullptr;
+  GameEntry Prepare = nullptr;
   GameEntry Draw = nullptr;
+  GameEntry Advance = nullptr;
   GameEntry Stop = nullptr;
   GameEntry Help = nullptr;
   GameDescribe Describe = nullptr;  // automation only; not part of play

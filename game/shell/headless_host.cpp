@@ -45,6 +45,11 @@ HostInput HeadlessHost::ReadInput() {
   return now;
 }
 
+void HeadlessHost::Present(const uint32_t* pixels, int32_t width, int32_t height) {
+  ++presented_;
+  if (frameSink_) frameSink_(pixels, width, height);
+}
+
 void HeadlessHost::ShowMessage(const std::string& title, const std::string& text, MessageIcon) {
   messages_.push_back(title + ": " + text);
 }

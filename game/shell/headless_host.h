@@ -4,6 +4,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "game/shell/game_host.h"
 
@@ -36,6 +38,11 @@ class HeadlessHost : public GameHost {
   const std::vector<std::string>& Messages() const { return messages_; }
   size_t PendingEvents() const { return events_.size(); }
 
+  // Called with every presented frame (width x height pixels, 0xAABBGGRR, valid
+  // during the call only); empty: frames are only counted.
+  using FrameSink = std::function<void(const uint32_t* pixels, int32_t width, int32_t height)>;
+  void SetFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
+
   // Make the next OpenWindow or SetMenuBar fail (start-up failure paths).
   void FailWindow() { failWindow_ = true; }
   void FailMenu() { failMenu_ = true; }
@@ -47,7 +54,7 @@ class HeadlessHost : public GameHost {
   HostEvent TakeEvent() override;
   HostInput ReadInput() override;
   void ShowPointer() override { ++pointerShown_; }
-  void Present(const uint32_t*, int32_t, int32_t) override { ++presented_; }
+  void Present(const uint32_t* pixels, int32_t width, int32_t height) override;
   void SetTitle(const std::string& title) override { title_ = title; }
   void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
   int64_t ClockMs() override { return clockMs_; }
@@ -69,6 +76,7 @@ class HeadlessHost : public GameHost {
   int32_t presented_ = 0;
   int32_t pointerShown_ = 0;
   std::vector<std::string> messages_;  // "title: text"
+  FrameSink frameSink_;
 };
 
 }  // namespace velva::game

@@ -15,9 +15,10 @@
 #include "game/model/message.h"
 #include "game/model/state_json.h"
 #include "game/prefs/settings.h"
-#include "game/shell/date_line.h"
-#include "game/shell/menu.h"
 #include "game/shell/about_page.h"
+#include "game/shell/date_line.h"
+#include "game/shell/game_registry.h"
+#include "game/shell/menu.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
@@ -63,12 +64,7 @@ void LoadFonts() {
 void CreateScreenButtons() {
   InitGui(TABLE_TOP);
   SetGuiTransparentColour(0, 0, 0);
-  const char* texts[2] = {"OK", "Cancel"};
-  for (int32_t id = 0; id < 2; ++id) {
-    AddButton(id, 15, -35, 110, 25, texts[id], 5, 3, gfx::RGB(1, 1, 1), gfx::RGB(180, 180, 180),
-              gfx::RGB(200, 200, 200), gfx::RGB(160, 160, 160), 4, 22,
-              BEVEL_STEP_GROWS | BEVEL_BLACK_CORNERS, 0);
-  }
+  AddScreenButtons();
 }
 
 bool StartFirstGame() {
@@ -125,6 +121,7 @@ void DrawFrame() {
   DrawOnScreen();
   gfx::ClearScreen(gfx::RGB(0, 128, 0));
   if (gameState.screen == SCREEN_PLAY && currentGame) Call(currentGame->Update);
+  if (currentGame) Call(currentGame->Prepare);
   if (gameState.background) gfx::DisplaySprite(gameState.background, 0, 0);
   gfx::Start3D();
   if (currentGame) Call(currentGame->Draw);
@@ -137,6 +134,7 @@ void DrawFrame() {
   gfx::Stop3D();
   UpdateButtons(gameState);
   DrawDateLine();
+  if (currentGame) Call(currentGame->Advance);
   gfx::StopDrawing();
 }
 
@@ -173,7 +171,6 @@ void RegisterGame(const GameModule& module) { gameList.push_back(module); }
 
 void ProgramStart() {
   GamePreferences().ClearAll();
-  gameList.clear();
   currentGame = nullptr;
   quitRequested = false;
   cursorShown = false;
@@ -184,7 +181,7 @@ void ProgramStart() {
   ClearMovingCards();
   ClearTurningCards();
   ClearPointSprites();
-  RegisterGames();
+  gameList = CollectionGames();
 }
 
 bool InitShell(GameHost& gameHost) {

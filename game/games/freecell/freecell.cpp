@@ -78,16 +78,12 @@ std::string FreeCellDescribe(const GameState& state) {
 }
 
 const GameModule& FreeCellGame() {
-  static const GameModule module = [] {
-    GameModule m;
-    m.name = "FreeCell";
-    m.Start = FreeCellNew;
-    m.Update = FreeCellInput;
-    m.Draw = FreeCellDraw;
-    m.Help = FreeCellHelp;
-    m.Describe = FreeCellDescribe;
-    return m;
-  }();
+  static const GameModule module{.name = "FreeCell",
+                                 .Start = FreeCellNew,
+                                 .Update = FreeCellInput,
+                                 .Draw = FreeCellDraw,
+                                 .Help = FreeCellHelp,
+                                 .Describe = FreeCellDescribe};
   return module;
 }
 

@@ -12,7 +12,6 @@ constexpr int32_t STEP_Y = 30;       // between the rows of a column
 constexpr int32_t COLUMNS = 8;
 constexpr int32_t CELLS = 4;
 constexpr int32_t FOUNDATIONS = 4;
-constexpr int32_t RANK_KING = 12;
 
 bool SameColour(int32_t a, int32_t b) { return CardIsRed(a) == CardIsRed(b); }
 
@@ -27,9 +26,9 @@ bool TakeIntoCell(Point pointer, GameState& state, DragState& drag) {
 }
 
 bool FoundationTakes(const GameState& state, int32_t i, int32_t card) {
-  if (state.foundationCount[i] == 0) return CardRankIndex(card) == 0;
+  if (state.foundationCount[i] == 0) return CardRank(card) == RANK_ACE;
   const int32_t top = state.foundation[i];
-  return CardSuit(top) == CardSuit(card) && CardRankIndex(top) + 1 == CardRankIndex(card);
+  return CardSuit(top) == CardSuit(card) && CardRank(top) + 1 == CardRank(card);
 }
 
 bool TakeIntoFoundation(Point pointer, GameState& state, DragState& drag) {
@@ -45,9 +44,9 @@ bool TakeIntoFoundation(Point pointer, GameState& state, DragState& drag) {
 }
 
 bool ColumnTakes(const GameState& state, int32_t c, int32_t first) {
-  if (state.stackCount[c] == 0) return CardRankIndex(first) == RANK_KING;
+  if (state.stackCount[c] == 0) return CardRank(first) == RANK_KING;
   const int32_t top = state.stack[c][state.stackCount[c] - 1];
-  return top >= 0 && !SameColour(top, first) && CardRankIndex(top) - 1 == CardRankIndex(first);
+  return top >= 0 && !SameColour(top, first) && CardRank(top) - 1 == CardRank(first);
 }
 
 void AppendToColumn(GameState& state, int32_t c, const DragState& drag) {
@@ -110,8 +109,8 @@ int32_t IsValidSequence(const DragState& drag, int32_t alternate, int32_t descen
   for (int32_t i = 1; i < drag.count; ++i) {
     const int32_t previous = drag.cards[i - 1], next = drag.cards[i];
     if (alternate ? SameColour(previous, next) : !SameColour(previous, next)) return 0;
-    const int32_t wanted = descending ? CardRankIndex(next) + 1 : CardRankIndex(next);
-    const int32_t have = descending ? CardRankIndex(previous) : CardRankIndex(previous) + 1;
+    const int32_t wanted = descending ? CardRank(next) + 1 : CardRank(next);
+    const int32_t have = descending ? CardRank(previous) : CardRank(previous) + 1;
     if (wanted != have) return 0;
   }
   return 1;
