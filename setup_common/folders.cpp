@@ -1,9 +1,8 @@
 #include "setup_common/folders.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/os/folders.h"
 #include "platform/os/registry_store.h"
 #include "platform/os/special_folders.h"
 #include "setup_common/registry_values.h"
@@ -124,11 +123,12 @@ std::string PathInsideFolder(const std::string& folder, const std::string& relat
   return NativePath(AddBackslash(folder) + native);
 }
 
-bool EnsureFolder(const std::string& path) {
-  std::filesystem::path folder = NativePath(AddBackslash(path));
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
+bool EnsureFolder(const std::string& path) { return os::CreateFolders(NativePath(AddBackslash(path))); }
+
+void CreateFolderPath(const std::string& path) {
+  std::string native = NativePath(path);
+  size_t last = native.rfind('/');
+  if (last != std::string::npos && last > 0) os::CreateFolders(native.substr(0, last));
 }
 
 }  // namespace velva::setup

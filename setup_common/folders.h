@@ -48,4 +48,10 @@ std::string PathInsideFolder(const std::string& folder, const std::string& relat
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool EnsureFolder(const std::string& path);
 
+// Creates every folder along `path` whose prefix ends in a separator ("\" or
+// "/"), as package extraction and the installation steps expect it: a last
+// component without a trailing separator is not created. Failures are silent;
+// callers find out when they use the folder.
+void CreateFolderPath(const std::string& path);
+
 }  // namespace velva::setup

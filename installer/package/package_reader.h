@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/folder_handle.h"
+
 namespace velva::installer {
 
 struct PackageEntry {
@@ -55,9 +57,10 @@ bool OpenPackage(const std::string& carrierPath, std::function<void()> progress 
 bool ExtractPackage(const std::string& destination, const std::string& keepList);
 
 // Reads the data of the entry at index from the open carrier; with write set,
-// writes it into the folder dirFd under leaf. False without write, or when the
-// data is damaged (error set). Used by ExtractPackage.
-bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write);
+// writes it into `folder` under leaf (a folder that is not open makes the
+// file unwritten). False without write, or when the data is damaged (error
+// set). Used by ExtractPackage.
+bool ExtractEntry(size_t index, const os::FolderHandle& folder, const std::string& leaf, bool write);
 
 // Ends reading; the state keeps its entry list until the next OpenPackage.
 void ClosePackage();

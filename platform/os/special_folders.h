@@ -23,7 +23,7 @@ std::string SystemRootPrefix();
 enum class SystemFolder {
   ProgramFiles,  // ~/.local/opt/ for a user, SYSROOT/opt/ for root
   CommonFiles,   // ProgramFiles + "common/"
-  Temp,          // $TMPDIR, else /tmp/
+  Temp,          // $TMPDIR when absolute, else /tmp/: the one temporary folder of the programs
   Windows,       // configuration folder: $XDG_CONFIG_HOME/ for a user, SYSROOT/etc/ for root
   System,        // shared libraries: ~/.local/lib/ for a user, SYSROOT/usr/local/lib/ for root
   Current,       // the process's working folder

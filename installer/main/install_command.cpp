@@ -1,12 +1,12 @@
 // install's command table and the default start-up.
-#include "installer/package/install_command.h"
-
-#include <unistd.h>
+#include "installer/main/install_command.h"
 
 #include <functional>
 
+#include "installer/config/show_config.h"
+#include "installer/main/setup_folder.h"
 #include "installer/package/package_reader.h"
-#include "installer/package/setup_folder.h"
+#include "platform/os/program_path.h"
 
 namespace velva::installer {
 namespace {
@@ -18,7 +18,7 @@ struct Command {
 };
 
 int Startup(std::ostream& out, std::ostream& err) {
-  StartupResult r = PrepareSetupFolder(OwnProgramPath());
+  StartupResult r = PrepareSetupFolder(os::ProgramPath());
   if (!r.unpacked || r.setupFolder.empty()) {
     // The language file is not unpacked yet: built-in wording.
     err << "Error - Copy File: Copying file(s) failed.";
@@ -35,19 +35,18 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"--extract-only", 1,
        [](const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-         return ExtractOnly(OwnProgramPath(), a[1], out, err);
+         return ExtractOnly(os::ProgramPath(), a[1], out, err);
+       }},
+      // For package authors: what a setup folder configures, without installing.
+      {"--show-config", 1,
+       [](const std::vector<std::string>& a, std::ostream& out, std::ostream&) {
+         return ShowConfig(a[1], out);
        }},
   };
   return commands;
 }
 
 }  // namespace
-
-std::string OwnProgramPath() {
-  std::vector<char> buf(4096);
-  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  return n > 0 ? std::string(buf.data(), size_t(n)) : "";
-}
 
 int ExtractOnly(const std::string& programPath, const std::string& folder, std::ostream& out, std::ostream& err) {
   const PackageState& st = CurrentPackage();

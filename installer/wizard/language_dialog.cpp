@@ -1,4 +1,4 @@
-#include "installer/config/language_dialog.h"
+#include "installer/wizard/language_dialog.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -6,7 +6,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include "installer/config/language_selection.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/display.h"
 
 namespace velva::installer {
 

@@ -1,26 +1,20 @@
-// Random (version 4) GUIDs from the kernel's random source.
-#include "installer/package/guid_text.h"
-
-#include <sys/random.h>
+// Random (version 4) GUIDs from the system's random source.
+#include "installer/main/guid_text.h"
 
 #include <chrono>
 #include <cstdio>
 #include <random>
 
+#include "platform/os/random_bytes.h"
+
 namespace velva::installer {
 namespace {
 
 void FillRandom(unsigned char* bytes, size_t n) {
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = getrandom(bytes + got, n - got, 0);
-    if (r <= 0) break;
-    got += size_t(r);
-  }
-  if (got == n) return;
-  std::random_device rd;  // only when getrandom is unavailable
+  if (os::FillRandomBytes(bytes, n)) return;
+  std::random_device rd;  // only when the system's source failed
   std::mt19937_64 gen(rd() ^ uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-  for (size_t i = got; i < n; ++i) bytes[i] = static_cast<unsigned char>(gen());
+  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(gen());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// install's argument dispatch: --extract-only on a carrier and its errors.
-#include "installer/package/install_command.h"
+// install's one command table: --extract-only on a carrier, --show-config, and their errors.
+#include "installer/main/install_command.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,21 @@ TEST(InstallCommand, ExtractOnlyReportsAMissingOrRefusedPackage) {
   }
 }
 
-TEST(InstallCommand, ExtractOnlyNeedsItsFolder) {
+TEST(InstallCommand, ExtractOnlyAndShowConfigNeedTheirFolder) {
+  for (const char* command : {"--extract-only", "--show-config"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunInstallCommand({command}, out, err), 2) << command;
+    EXPECT_NE(err.str().find("usage"), std::string::npos) << command;
+  }
+}
+
+TEST(InstallCommand, ShowConfigIsOneOfTheCommands) {
   std::ostringstream out, err;
-  EXPECT_EQ(RunInstallCommand({"--extract-only"}, out, err), 2);
-  EXPECT_NE(err.str().find("usage"), std::string::npos);
+  EXPECT_EQ(RunInstallCommand({"--show-config", std::string(VELVA_TEST_DATA_DIR) + "/config/delivered"}, out, err),
+            0);
+  EXPECT_NE(out.str().find("[Texts]\n"), std::string::npos) << out.str();
+  std::ostringstream missingOut, missingErr;
+  EXPECT_EQ(RunInstallCommand({"--show-config", "/nonexistent/setup"}, missingOut, missingErr), 1);
 }
 
 }  // namespace

@@ -7,20 +7,14 @@
 
 namespace velva::installer {
 
-// The system's temporary folder ($TMPDIR, else /tmp) with a final "/".
-std::string TemporaryFolder();
-
-// Creates base + NewGuidText() + "/" private to the user (0700). Fails when
-// the folder already exists or cannot be made. Returns the path with its final
-// "/", or "" on failure.
+// Creates base + NewGuidText() + "/" private to the user (owner only). Fails
+// when the folder already exists or cannot be made. Returns the path with its
+// final "/", or "" on failure.
 std::string CreateSetupFolder(const std::string& base);
 
 // Deletes the files directly inside folder, then the folder itself; a folder
 // that still holds a sub-folder stays behind. Links are removed, not followed.
 void RemoveSetupFolder(const std::string& folder);
-
-// Folder of the running program (from /proc/self/exe) with a final "/", or "".
-std::string OwnProgramFolder();
 
 struct StartupResult {
   std::string setupFolder;  // with final "/"; "" when it could not be created
@@ -30,9 +24,11 @@ struct StartupResult {
 };
 
 // Start-up of the installer: sets "SetupExeDir" to the program's folder,
-// creates the temporary setup folder and unpacks the package appended to
-// programPath into it. When the folder cannot be created, retryAfterLogin
-// (the administrator login, when set) is asked once whether to try again.
+// creates the setup folder in the system's temporary folder (the one rule of
+// os::SystemFolderPath: an absolute $TMPDIR, else /tmp/) and unpacks the
+// package appended to programPath into it. When the folder cannot be
+// created, retryAfterLogin (the administrator login, when set) is asked once
+// whether to try again.
 StartupResult PrepareSetupFolder(const std::string& programPath,
                                  const std::function<bool()>& retryAfterLogin = {});
 

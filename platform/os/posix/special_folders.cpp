@@ -3,20 +3,15 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <vector>
 
+#include "platform/os/environment.h"
 #include "platform/os/user_rights.h"
 
 namespace velva::os {
 
 namespace {
-
-std::string EnvText(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 std::string WithSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
@@ -30,7 +25,7 @@ std::string UnderHome(const std::string& rest) {
 }
 
 std::string AbsoluteEnvOr(const char* name, const std::string& fallback) {
-  std::string value = EnvText(name);
+  std::string value = EnvironmentText(name);
   return (!value.empty() && value[0] == '/') ? value : fallback;
 }
 
@@ -77,7 +72,7 @@ std::string CurrentFolder() {
 }  // namespace
 
 std::string HomeDir() {
-  std::string home = EnvText("HOME");
+  std::string home = EnvironmentText("HOME");
   if (!home.empty()) return home;
   passwd entry{};
   passwd* result = nullptr;
@@ -92,7 +87,7 @@ std::string XdgConfigHome() { return AbsoluteEnvOr("XDG_CONFIG_HOME", UnderHome(
 std::string XdgDataHome() { return AbsoluteEnvOr("XDG_DATA_HOME", UnderHome("/.local/share")); }
 
 std::string SystemRootPrefix() {
-  std::string root = EnvText("DROVANIX_SYSROOT");
+  std::string root = EnvironmentText("DROVANIX_SYSROOT");
   while (!root.empty() && root.back() == '/') root.pop_back();
   return root;
 }

@@ -1,4 +1,4 @@
-#include "installer/config/language_dialog.h"
+#include "installer/wizard/language_dialog.h"
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/message_box.h"
+#include "platform/ui/display.h"
 
 using namespace velva::installer;
 namespace ui = velva::ui;

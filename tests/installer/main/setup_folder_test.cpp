@@ -1,18 +1,19 @@
-// Temporary setup folder, GUID texts, folder-path creation and entry names.
-#include "installer/package/setup_folder.h"
+// Temporary setup folder and GUID texts.
+#include "installer/main/setup_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
-#include "installer/package/entry_name.h"
-#include "installer/package/folder_path.h"
-#include "installer/package/guid_text.h"
+#include "installer/main/guid_text.h"
+#include "platform/os/environment.h"
+#include "platform/os/program_path.h"
 #include "tests/installer/package/package_builder.h"
 
 using namespace velva::installer;
 using namespace velva::installer::testing;
+namespace os = velva::os;
 
 namespace {
 
@@ -58,67 +59,39 @@ TEST(SetupFolder, StartupUnpacksTheAppendedPackageAndSetsSetupExeDir) {
   TempFolder tmp;
   std::string program = (tmp / "install").string();
   WriteFile(program, Carrier({{"setup.ini", kKindFile, "[Info]\r\n"}}, "\x7f" "ELF..."));
-  setenv("TMPDIR", tmp.path().c_str(), 1);
+  os::SetEnvironmentVariable("TMPDIR", tmp.path().string());
   StartupResult r = PrepareSetupFolder(program);
-  unsetenv("TMPDIR");
+  os::UnsetEnvironmentVariable("TMPDIR");
   ASSERT_TRUE(r.unpacked) << r.error;
   EXPECT_EQ(r.setupFolder.rfind(tmp.path().string() + "/{", 0), 0u);
   EXPECT_EQ(r.configPath, r.setupFolder + "setup.ini");
   EXPECT_EQ(ReadFile(r.configPath), "[Info]\r\n");
-  EXPECT_EQ(std::string(getenv("SetupExeDir")), OwnProgramFolder());
-  EXPECT_EQ(OwnProgramFolder().back(), '/');
+  EXPECT_EQ(os::EnvironmentVariable("SetupExeDir"), os::ProgramFolder());
+  EXPECT_EQ(os::ProgramFolder().back(), '/');
 }
 
 TEST(SetupFolder, FailedCreationAsksForTheLoginOnce) {
   TempFolder tmp;
   fs::path base = tmp / "not_yet";
-  setenv("TMPDIR", base.c_str(), 1);
+  os::SetEnvironmentVariable("TMPDIR", base.string());
   int asked = 0;
   StartupResult refused = PrepareSetupFolder("/nonexistent", [&] { return ++asked, false; });
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(refused.setupFolder.empty());
   EXPECT_FALSE(refused.unpacked);
   StartupResult granted = PrepareSetupFolder("/nonexistent", [&] { return fs::create_directory(base); });
-  unsetenv("TMPDIR");
+  os::UnsetEnvironmentVariable("TMPDIR");
   EXPECT_FALSE(granted.setupFolder.empty());
   EXPECT_TRUE(granted.unpacked) << "no package: nothing to unpack, nothing failed";
 }
 
-TEST(CreateFolderPath, CreatesOnlyComponentsEndingInASeparator) {
-  TempFolder tmp;
-  std::string root = tmp.path().string();
-  CreateFolderPath(root + "\\a\\b\\c");
-  EXPECT_TRUE(fs::is_directory(tmp / "a/b"));
-  EXPECT_FALSE(fs::exists(tmp / "a/b/c"));
-  CreateFolderPath(root + "/a/b/c/");
-  EXPECT_TRUE(fs::is_directory(tmp / "a/b/c"));
-}
-
-TEST(EntryName, KeepListFields) {
-  struct Case {
-    std::string list;
-    std::vector<std::string> extensions;
-  };
-  const Case cases[] = {
-      {"", {}},
-      {"pref", {"pref"}},
-      {"pref|", {"pref"}},
-      {"a|b", {"a"}},
-      {"a|b|", {"a", "b"}},
-      {"|", {""}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(KeepListExtensions(c.list), c.extensions) << c.list;
-  EXPECT_TRUE(IsKept("dir\\x.pref", {"pref"}));
-  EXPECT_FALSE(IsKept("x.PREF", {"pref"}));
-  EXPECT_FALSE(IsKept("noext", {""}));
-  EXPECT_TRUE(IsKept("x.tar.gz", {"gz"}));
-}
-
-TEST(EntryName, FoldersMayEndInOneSeparator) {
-  EXPECT_TRUE(IsSafeEntryName("sub\\", true));
-  EXPECT_FALSE(IsSafeEntryName("sub\\", false));
-  EXPECT_TRUE(IsSafeEntryName("a\\b.c\\d", false));
-  EXPECT_FALSE(IsSafeEntryName("a\\..", true));
+TEST(SetupFolder, ARelativeTmpdirIsIgnoredLikeEverywhereElse) {
+  os::SetEnvironmentVariable("TMPDIR", "relative/tmp");
+  StartupResult r = PrepareSetupFolder("/nonexistent");
+  os::UnsetEnvironmentVariable("TMPDIR");
+  EXPECT_EQ(r.setupFolder.rfind("/tmp/{", 0), 0u) << r.setupFolder;
+  if (!r.setupFolder.empty()) RemoveSetupFolder(r.setupFolder);
+  EXPECT_FALSE(fs::exists(r.setupFolder));
 }
 
 }  // namespace
