@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 
+#include "platform/os/input_file.h"
 #include "setup_common/folders.h"
 #include "setup_common/ini_file.h"
 
@@ -102,13 +102,13 @@ DataLoad ParseRemovalData(std::string_view bytes, RemovalData& data) {
 
 DataLoad LoadRemovalData(const std::string& path, RemovalData& data) {
   data = RemovalData{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {DataStatus::Missing, ""};
-  std::string bytes(kMaxDataBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return Damaged("the file cannot be read");
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return ParseRemovalData(bytes, data);
+  std::string bytes;
+  switch (os::ReadWholeFile(path, kMaxDataBytes, bytes)) {
+    case os::WholeFileRead::Read: return ParseRemovalData(bytes, data);
+    case os::WholeFileRead::Missing: return {DataStatus::Missing, ""};
+    case os::WholeFileRead::Failed: break;
+  }
+  return Damaged("the file is too large, not a regular file, or cannot be read");
 }
 
 }  // namespace velva::uninstaller

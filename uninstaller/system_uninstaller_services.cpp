@@ -1,5 +1,6 @@
 #include "uninstaller/uninstaller_services.h"
 
+#include "platform/os/process.h"
 #include "platform/os/user_rights.h"
 
 namespace velva::uninstaller {
@@ -43,17 +44,21 @@ bool SystemUninstallerServices::DeleteRegistryKeyIfEmpty(os::RegistryRoot root, 
   return os::RegistryDeleteKey(root, key);
 }
 
-// FIXME: association and start-menu removal, the process start, the
-// already-running check and the script runner belong to the install actions
-// and the platform layer; they are wired in here when those land (until then
-// these do nothing).
+// FIXME: association and start-menu removal, the already-running check and
+// the script runner belong to the install actions; they are wired in here
+// when those land (until then these do nothing).
 void SystemUninstallerServices::RemoveAssociation(const std::string&, const std::string&) {}
 
 void SystemUninstallerServices::RemoveMenuFiles(const std::string&, const std::string&) {}
 
-int SystemUninstallerServices::RunAndWait(const std::string&, const std::vector<std::string>&,
-                                      const std::string&) {
-  return -1;
+int SystemUninstallerServices::RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                                          const std::string& workingFolder) {
+  os::ProcessCommand command;
+  command.arguments = {program};
+  command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+  command.workingFolder = workingFolder;
+  os::ProcessResult result = os::RunProcess(command);
+  return result.started && result.end.exited ? result.end.exitCode : -1;
 }
 
 bool SystemUninstallerServices::ProgramAlreadyRunning(const std::string&, const std::string&) {

@@ -2,11 +2,11 @@
 // beside this program records it. "uninstall /Q" removes the listed files
 // without a window and without questions. Exit codes: 0 removed, 1 not
 // started or failed (the reason on standard error), 2 cancelled.
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/os/program_path.h"
 #include "platform/ui/message_box.h"
 #include "uninstaller/quiet_run.h"
 #include "uninstaller/uninstall_window.h"
@@ -15,13 +15,6 @@
 namespace uninstaller = velva::uninstaller;
 
 namespace {
-
-// The absolute path of this program, links resolved.
-std::string OwnProgramPath(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::canonical(argv0, error);
-  return error ? "" : path.string();
-}
 
 int RunWindow(uninstaller::UninstallerSession& session, uninstaller::WindowPrompts& prompts) {
   uninstaller::StartStatus status = session.Start(false);
@@ -48,7 +41,7 @@ int main(int argc, char** argv) {
                  "run \"uninstall /Q\" to remove the program without one\n";
     return uninstaller::kExitFailed;
   }
-  const std::string program = OwnProgramPath(argv[0]);
+  const std::string program = velva::os::ProgramPath();
   uninstaller::SystemUninstallerServices services;
   uninstaller::RemovalContext context = uninstaller::MachineRemovalContext(program);
   if (quiet) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -195,6 +197,10 @@ TEST_F(InstalledSandbox, CancelAndDamagedDataChangeNothing) {
   EXPECT_EQ(session.Start(false), StartStatus::Damaged);
   EXPECT_NE(prompts.shown.back().find("damaged (the file has a line that is too long)"), std::string::npos);
   EXPECT_EQ(SandboxDifference(damaged, Listing()), "");
+
+  fs::remove(install + "uninstall.dat");
+  ASSERT_EQ(mkfifo((install + "uninstall.dat").c_str(), 0600), 0);
+  EXPECT_EQ(session.Start(false), StartStatus::Damaged) << "a pipe in its place does not stall the start";
 }
 
 // Hostile data files: whatever they name, nothing outside the installation
