@@ -98,15 +98,25 @@ class FullCycle : public ::testing::Test {
   std::map<std::string, std::string> before;
 };
 
+// A helper program of the package: notes where it ran, ends with `code`.
+void WriteHelper(TestEnvironment& env, const std::string& relative, int code) {
+  const std::string path = env.WriteFile(relative, "#!/bin/sh\npwd > \"" + env.Root() + "/helper-ran.txt\"\nexit " +
+                                                        std::to_string(code) + "\n");
+  fs::permissions(path, fs::perms::owner_all);
+}
+
 TEST_F(FullCycle, QuietRemovalLeavesOnlyWhatIsKeptOnPurpose) {
   Install();
+  WriteHelper(env, installRel + "Uninstall2.exe", 0);
   ASSERT_EQ(RunQuiet(install + "Uninstall.exe"), 0) << errors;
   EXPECT_EQ(errors, "");
   // Kept: the unrecorded desktop shortcut of a silent installation, and the
-  // INI file a task wrote into the folder (not a program file), with it the folder.
-  EXPECT_EQ(SandboxDifference(before, Listing()), "+ home/Desktop/Velvadeck.desktop\n+ " +
-                                                      installRel.substr(0, installRel.size() - 1) + "\n+ " +
-                                                      installRel + "settings.ini\n");
+  // INI file a task wrote into the folder (not a program file), with it the
+  // folder; the note of the package's helper program names that folder.
+  EXPECT_EQ(SandboxDifference(before, Listing()),
+            "+ helper-ran.txt\n+ home/Desktop/Velvadeck.desktop\n+ " + installRel.substr(0, installRel.size() - 1) +
+                "\n+ " + installRel + "settings.ini\n");
+  EXPECT_EQ(ReadWholeFile(env.Root() + "/helper-ran.txt"), install.substr(0, install.size() - 1) + "\n");
   EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::CurrentUser, "Software\\Velvadeck"));
   EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::LocalMachine, kUninstallKey));
 }
@@ -121,6 +131,13 @@ TEST_F(FullCycle, QuietFailuresSayWhyOnStandardError) {
   EXPECT_EQ(RunQuiet(install + "uninstall"), 1);
   EXPECT_EQ(errors, "uninstall: Uninstall Program: Uninstalling program not possible.\n");
   EXPECT_TRUE(fs::exists(install + "uninstall.dat")) << "no final clean-up after a failure";
+
+  WriteHelper(env, installRel + "Uninstall1.exe", 1);
+  env.WriteFile(installRel + "Velvadeck.exe", "game");
+  EXPECT_EQ(RunQuiet(install + "uninstall"), 1);
+  EXPECT_EQ(errors, "uninstall: Uninstall1.exe ended the removal\n");
+  EXPECT_TRUE(fs::exists(install + "Velvadeck.exe"));
+  fs::remove(install + "Uninstall1.exe");
 
   env.WriteFile(installRel + "uninstall.dat", std::string("[Settings]\0", 12));
   EXPECT_EQ(RunQuiet(install + "uninstall"), 1);
