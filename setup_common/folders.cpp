@@ -69,6 +69,15 @@ std::string SpecialFolder(int code) {
   return folder.empty() ? folder : AddBackslash(folder);
 }
 
+std::vector<std::string> PlaceholderFolders() {
+  std::vector<std::string> folders;
+  for (const Placeholder& placeholder : kPlaceholders) {
+    std::string folder = SpecialFolder(placeholder.code);
+    if (!folder.empty()) folders.push_back(folder);
+  }
+  return folders;
+}
+
 bool IsAbsoluteFolderText(const std::string& text) {
   if (!text.empty() && text[0] == '/') return true;
   return text.size() >= 3 && text[1] == ':' && IsSeparator(text[2]);

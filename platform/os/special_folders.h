@@ -32,6 +32,10 @@ enum class SystemFolder {
 // The folder's path with a final "/"; "" when it cannot be determined.
 std::string SystemFolderPath(SystemFolder which);
 
+// One XDG user folder by its user-dirs.dirs key (e.g. "XDG_DOWNLOAD_DIR"),
+// else HOME + "/" + `fallbackName`; with a final "/", "" when HOME is unknown.
+std::string XdgUserDir(const std::string& key, const std::string& fallbackName);
+
 // The folder for a shell folder number (0 desktop, 2 start-menu programs,
 // 5 documents, 7 startup, 20 fonts, 23 all users' programs, 26 application
 // data, ...). "" for numbers that have no equivalent here.

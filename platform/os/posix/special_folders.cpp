@@ -48,11 +48,6 @@ std::string UserDirFromFile(const std::string& key) {
   return "";
 }
 
-std::string UserDir(const std::string& key, const std::string& fallbackName) {
-  std::string found = UserDirFromFile(key);
-  if (found.empty()) found = UnderHome("/" + fallbackName);
-  return WithSlash(found);
-}
 
 std::string DataSubfolder(const std::string& name) {
   std::string data = XdgDataHome();
@@ -118,21 +113,27 @@ std::string SystemFolderPath(SystemFolder which) {
   return "";
 }
 
+std::string XdgUserDir(const std::string& key, const std::string& fallbackName) {
+  std::string found = UserDirFromFile(key);
+  if (found.empty()) found = UnderHome("/" + fallbackName);
+  return WithSlash(found);
+}
+
 std::string ShellFolderPath(int code) {
   switch (code) {
-    case 0: case 16: return UserDir("XDG_DESKTOP_DIR", "Desktop");
+    case 0: case 16: return XdgUserDir("XDG_DESKTOP_DIR", "Desktop");
     case 2: case 11: return DataSubfolder("applications");
-    case 5: return UserDir("XDG_DOCUMENTS_DIR", "Documents");
+    case 5: return XdgUserDir("XDG_DOCUMENTS_DIR", "Documents");
     case 7: return ConfigSubfolder("autostart");
-    case 13: return UserDir("XDG_MUSIC_DIR", "Music");
-    case 14: return UserDir("XDG_VIDEOS_DIR", "Videos");
+    case 13: return XdgUserDir("XDG_MUSIC_DIR", "Music");
+    case 14: return XdgUserDir("XDG_VIDEOS_DIR", "Videos");
     case 20: return DataSubfolder("fonts");
     case 22: case 23: return MachineFolder("/usr/local/share/applications");
     case 24: return MachineFolder("/etc/xdg/autostart");
     case 26: case 28: return DataSubfolder("");
     case 35: return MachineFolder("/var/lib");
     case 38: return SystemFolderPath(SystemFolder::ProgramFiles);
-    case 39: return UserDir("XDG_PICTURES_DIR", "Pictures");
+    case 39: return XdgUserDir("XDG_PICTURES_DIR", "Pictures");
     case 43: return SystemFolderPath(SystemFolder::CommonFiles);
     default: return "";
   }
