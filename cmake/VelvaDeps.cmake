@@ -7,9 +7,14 @@ find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 include(VelvaFltk)   # targets fltk, fltk_images
-pkg_check_modules(DUKTAPE REQUIRED IMPORTED_TARGET duktape)
 pkg_check_modules(PAM REQUIRED IMPORTED_TARGET pam)
 if(VELVA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 include(GoogleTest)
+# The JavaScript engine of the installation scripts, compiled into the
+# programs from the sources duktape-dev ships (no libduktape.so at run time).
+add_library(velva_duktape STATIC /usr/share/duktape/duktape.c)
+target_include_directories(velva_duktape SYSTEM PUBLIC /usr/share/duktape)
+target_compile_options(velva_duktape PRIVATE -w)
+target_link_libraries(velva_duktape PUBLIC m)

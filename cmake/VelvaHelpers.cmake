@@ -32,7 +32,13 @@ function(velva_test name)
     set(labels gui)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # In the fuzz tree (sanitizers) the tests are built, not run: their list is
+  # read when CTest runs, not after every link.
+  set(discovery POST_BUILD)
+  if(VELVA_FUZZ)
+    set(discovery PRE_TEST)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery}
                        PROPERTIES TIMEOUT 300 LABELS "${labels}" RUN_SERIAL ${serial})
 endfunction()
 

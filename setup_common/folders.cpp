@@ -1,9 +1,8 @@
 #include "setup_common/folders.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/os/folders.h"
 #include "platform/os/registry_store.h"
 #include "platform/os/special_folders.h"
 #include "setup_common/registry_values.h"
@@ -70,6 +69,15 @@ std::string SpecialFolder(int code) {
   return folder.empty() ? folder : AddBackslash(folder);
 }
 
+std::vector<std::string> PlaceholderFolders() {
+  std::vector<std::string> folders;
+  for (const Placeholder& placeholder : kPlaceholders) {
+    std::string folder = SpecialFolder(placeholder.code);
+    if (!folder.empty()) folders.push_back(folder);
+  }
+  return folders;
+}
+
 bool IsAbsoluteFolderText(const std::string& text) {
   if (!text.empty() && text[0] == '/') return true;
   return text.size() >= 3 && text[1] == ':' && IsSeparator(text[2]);
@@ -115,11 +123,12 @@ std::string PathInsideFolder(const std::string& folder, const std::string& relat
   return NativePath(AddBackslash(folder) + native);
 }
 
-bool EnsureFolder(const std::string& path) {
-  std::filesystem::path folder = NativePath(AddBackslash(path));
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
+bool EnsureFolder(const std::string& path) { return os::CreateFolders(NativePath(AddBackslash(path))); }
+
+void CreateFolderPath(const std::string& path) {
+  std::string native = NativePath(path);
+  size_t last = native.rfind('/');
+  if (last != std::string::npos && last > 0) os::CreateFolders(native.substr(0, last));
 }
 
 }  // namespace velva::setup

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velva::setup {
 
@@ -16,6 +17,10 @@ namespace velva::setup {
 // 23 all users' programs, 26 application data, ...). The path ends in a
 // separator; "" when the folder cannot be determined.
 std::string SpecialFolder(int code);
+
+// The folders the placeholders stand for on this machine (each ending in
+// "/"; placeholders whose folder cannot be determined are left out).
+std::vector<std::string> PlaceholderFolders();
 
 // True for "/..." and for drive-letter paths such as "C:\..." (kept as they
 // are, so that a package written for the other platform is not moved under
@@ -42,5 +47,11 @@ std::string PathInsideFolder(const std::string& folder, const std::string& relat
 
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool EnsureFolder(const std::string& path);
+
+// Creates every folder along `path` whose prefix ends in a separator ("\" or
+// "/"), as package extraction and the installation steps expect it: a last
+// component without a trailing separator is not created. Failures are silent;
+// callers find out when they use the folder.
+void CreateFolderPath(const std::string& path);
 
 }  // namespace velva::setup

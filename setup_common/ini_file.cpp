@@ -1,13 +1,12 @@
 #include "setup_common/ini_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <unordered_set>
 
+#include "platform/os/file_replacement.h"
 #include "setup_common/text_encoding.h"
 
 namespace velva::setup {
@@ -125,14 +124,31 @@ IniFile::Line IniFile::ParseLine(std::string text) {
 }
 
 void IniFile::Reindex() {
-  lineGroups_.assign(lines_.size(), "");
+  lineGroups_.clear();
   firstKey_.clear();
-  std::string group;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Kind::Group) group = Fold(lines_[i].name);
-    lineGroups_[i] = group;
-    if (lines_[i].kind == Kind::Key) firstKey_.emplace(group + '\n' + Fold(lines_[i].name), i);
-  }
+  for (size_t i = 0; i < lines_.size(); ++i) IndexLine(i);
+}
+
+// Indexes line i, all lines before it being indexed.
+void IniFile::IndexLine(size_t i) {
+  const Line& line = lines_[i];
+  if (line.kind == Kind::Group) lineGroups_.push_back(Fold(line.name));
+  else lineGroups_.push_back(i == 0 ? std::string() : lineGroups_[i - 1]);
+  if (line.kind == Kind::Key) firstKey_.emplace(lineGroups_[i] + '\n' + Fold(line.name), i);
+}
+
+void IniFile::AppendLine(std::string text) {
+  lines_.push_back(ParseLine(std::move(text)));
+  IndexLine(lines_.size() - 1);
+}
+
+void IniFile::AppendComment(std::string_view text) { AppendLine("; " + OneLine(text)); }
+
+void IniFile::AppendGroup(std::string_view group) { AppendLine("[" + OneLine(group) + "]"); }
+
+void IniFile::AppendKey(std::string_view key, std::string_view value) {
+  std::string name = Trim(OneLine(key));
+  if (!name.empty()) AppendLine(name + " = " + OneLine(value));
 }
 
 const IniFile::Line* IniFile::FindKey(std::string_view group, std::string_view key) const {
@@ -223,23 +239,9 @@ std::string IniFile::Serialize() const {
 }
 
 bool IniFile::Save(const std::string& path) const {
-  std::string temp = path + ".tmp." + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    std::string bytes = Serialize();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temp, path, error);
-  if (!error) return true;
-  std::filesystem::remove(temp, error);
-  return false;
+  // The file may share its folder with others' files (an installation
+  // folder): the temporary name must not meet any of them.
+  return os::ReplaceFile(path, Serialize(), os::NewFileAccess::Default, os::TemporaryName::Unique);
 }
 
 std::string ReadIniString(const std::string& path, std::string_view group,

@@ -48,11 +48,21 @@ class IniFile {
   // split the line and are written as spaces.
   void WriteString(std::string_view group, std::string_view key, std::string_view value);
 
+  // Building a file from the top, line by line, as the package builder
+  // writes uninstall.dat: "; text", "[group]" and "key = value" (the key
+  // belongs to the last group). Each call is quick, whatever the file's size.
+  // Line breaks in the texts are written as spaces; an empty key adds nothing.
+  void AppendComment(std::string_view text);
+  void AppendGroup(std::string_view group);
+  void AppendKey(std::string_view key, std::string_view value);
+
   // The file as Save writes it: CR LF line ends; a UTF-8 byte-order mark when
   // the loaded file had one or any text is not ASCII.
   std::string Serialize() const;
 
-  // Writes a sibling temporary file and renames it over `path`; false on failure.
+  // Replaces the file at `path` with Serialize() safely (platform/os/
+  // file_replacement.h): the old file stays whole until the new one is on the
+  // disk. False on failure.
   bool Save(const std::string& path) const;
 
  private:
@@ -68,6 +78,8 @@ class IniFile {
   const Line* FindKey(std::string_view group, std::string_view key) const;
   size_t InsertionPoint(std::string_view group) const;
   void Reindex();
+  void IndexLine(size_t i);
+  void AppendLine(std::string text);
 
   std::vector<Line> lines_;
   std::vector<std::string> lineGroups_;  // folded group name of every line

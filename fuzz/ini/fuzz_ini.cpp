@@ -11,6 +11,18 @@ using namespace velva::setup;
 
 namespace {
 
+// Group names compare without regard to ASCII case, as the reader does.
+bool InGroup(const std::string& name, const std::string& group) {
+  if (name.size() <= group.size() || name[group.size()] != '\n') return false;
+  for (size_t i = 0; i < group.size(); ++i) {
+    char a = name[i], b = group[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
 std::map<std::string, std::string> AllValues(const IniFile& ini) {
   std::map<std::string, std::string> values;
   for (const std::string& group : ini.Groups())
@@ -35,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::map<std::string, std::string> after = AllValues(again);
   for (const auto& [name, value] : before) {
     auto it = after.find(name);
-    if (name.rfind("Fuzz\n", 0) != 0 && (it == after.end() || it->second != value))
+    if (!InGroup(name, "Fuzz") && (it == after.end() || it->second != value))
       __builtin_trap();
   }
   return 0;

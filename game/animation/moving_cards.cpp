@@ -31,26 +31,13 @@ MovingCard MakeFlight(CardSlot* card, int32_t startX, int32_t startY, int32_t ta
   return flight;
 }
 
-// Moves one flight; true when it has arrived (and the card holds its new place).
-bool StepFlight(const MovingCard& flight, int64_t now) {
-  const int32_t x = TweenValueAt(flight.startX, flight.targetX, flight.duration, flight.startTime, now);
-  const int32_t y = TweenValueAt(flight.startY, flight.targetY, flight.duration, flight.startTime, now);
-  CardSlot* card = flight.card;
-  if (x == flight.targetX && y == flight.targetY) {
-    if (card) {
-      card->state = flight.arrivalState;
-      card->x = x;
-      card->y = y;
-    }
-    return true;
-  }
-  if (!card) return false;
-  card->state = STATE_MOVING;
-  if (card->faceDown)
-    DrawCardBack(x, y, 0);
-  else
-    DrawCard(card->card, x, y, 0);
-  return false;
+Point FlightPosition(const MovingCard& flight, int64_t now) {
+  return {TweenValueAt(flight.startX, flight.targetX, flight.duration, flight.startTime, now),
+          TweenValueAt(flight.startY, flight.targetY, flight.duration, flight.startTime, now)};
+}
+
+bool Arrived(const MovingCard& flight, Point at) {
+  return at.x == flight.targetX && at.y == flight.targetY;
 }
 
 }  // namespace
@@ -65,20 +52,43 @@ void QueueCardMove(CardSlot* card, int32_t startX, int32_t startY, int32_t targe
   QueuedMoves.push_back(MakeFlight(card, startX, startY, targetX, targetY, duration, arrivalState));
 }
 
-void UpdateMovingCards() {
+void StartWaitingFlight() {
+  if (!MovingCards.empty() || QueuedMoves.empty()) return;
+  MovingCard next = QueuedMoves.front();
+  QueuedMoves.erase(QueuedMoves.begin());
+  next.startTime = NowMs();
+  MovingCards.push_back(next);
+}
+
+void DrawMovingCards() {
   const int64_t now = NowMs();
-  if (MovingCards.empty() && !QueuedMoves.empty()) {
-    MovingCard next = QueuedMoves.front();
-    QueuedMoves.erase(QueuedMoves.begin());
-    next.startTime = now;
-    MovingCards.push_back(next);
-  }
-  for (size_t i = 0; i < MovingCards.size();) {
-    if (StepFlight(MovingCards[i], now))
-      MovingCards.erase(MovingCards.begin() + static_cast<std::ptrdiff_t>(i));
+  for (const MovingCard& flight : MovingCards) {
+    const Point at = FlightPosition(flight, now);
+    if (!flight.card || Arrived(flight, at)) continue;
+    if (flight.card->faceDown)
+      DrawCardBack(at.x, at.y, 0);
     else
-      ++i;
+      DrawCard(flight.card->card, at.x, at.y, 0);
   }
+}
+
+void LandMovingCards(FlightLanded landed) {
+  const int64_t now = NowMs();
+  std::erase_if(MovingCards, [now, landed](const MovingCard& flight) {
+    const Point at = FlightPosition(flight, now);
+    CardSlot* card = flight.card;
+    if (!Arrived(flight, at)) {
+      if (card) card->state = STATE_MOVING;
+      return false;
+    }
+    if (card) {
+      card->state = flight.arrivalState;
+      card->x = at.x;
+      card->y = at.y;
+    }
+    if (landed) landed(flight);
+    return true;
+  });
 }
 
 void ClearMovingCards() {

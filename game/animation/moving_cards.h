@@ -38,10 +38,20 @@ void MoveCardNow(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX
 void QueueCardMove(CardSlot* card, int32_t startX, int32_t startY, int32_t targetX,
                    int32_t targetY, int32_t duration, int32_t arrivalState);
 
-// Once per frame from a game's Draw, inside the 3D scene, after the table:
-// starts the next queued flight when none runs, moves and draws every flying
-// card, and on arrival writes the target position and arrival state.
-void UpdateMovingCards();
+// A frame of flights comes in three steps, so that drawing changes nothing and
+// a card shows on its new place from the frame after the one its flight ended in.
+//
+// Before drawing: when no flight runs, the first queued one starts now.
+void StartWaitingFlight();
+// Inside the 3D scene, after the table: draws every flying card where its
+// flight has brought it by now (its back when the card lies face down); a
+// flight that has reached its place is not drawn. Changes nothing.
+void DrawMovingCards();
+// After drawing: every flight that has reached its place ends, in list order:
+// its card takes the target position and the arrival state, and `landed` (may
+// be null) is told of the flight. The cards still on their way are STATE_MOVING.
+using FlightLanded = void (*)(const MovingCard& flight);
+void LandMovingCards(FlightLanded landed = nullptr);
 
 // Empties the running and the queued flights (a game change); the cards keep
 // whatever state they had.

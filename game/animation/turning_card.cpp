@@ -56,20 +56,23 @@ void TurnCardDown(CardSlot* card, int32_t arrivalState) {
   StartTurn(card, arrivalState, 0, 180000, kStep);
 }
 
-void UpdateTurningCards() {
+void DrawTurningCards() {
+  for (const TurningCard& turn : TurningCards) {
+    if (turn.card) DrawTurn(*turn.card, static_cast<float>(turn.angle) / 1000.0f);
+  }
+}
+
+void StepTurningCards() {
   const int64_t now = NowMs();
   for (size_t i = 0; i < TurningCards.size();) {
     TurningCard& turn = TurningCards[i];
-    if (turn.card) {
-      DrawTurn(*turn.card, static_cast<float>(turn.angle) / 1000.0f);
-      turn.card->state = STATE_MOVING;
-    }
-    if (StepTurn(turn, now)) {
-      if (turn.card) turn.card->state = turn.arrivalState;
-      TurningCards.erase(TurningCards.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
+    if (turn.card) turn.card->state = STATE_MOVING;
+    if (!StepTurn(turn, now)) {
       ++i;
+      continue;
     }
+    if (turn.card) turn.card->state = turn.arrivalState;
+    TurningCards.erase(TurningCards.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 

@@ -22,15 +22,18 @@ struct TurningCard {
 extern std::vector<TurningCard> TurningCards;
 
 // Back to face (180 deg -> 0 deg). The card's state is not touched until the
-// first update, which sets STATE_MOVING; the last step writes arrivalState.
+// first step, which sets STATE_MOVING; the last step writes arrivalState.
 void TurnCardUp(CardSlot* card, int32_t arrivalState);
 // Face to back (0 deg -> 180 deg).
 void TurnCardDown(CardSlot* card, int32_t arrivalState);
 
-// Once per frame from a game's Draw, inside the 3D scene: draws every turning
-// card (face and back, the hidden side culled) and takes at most one 4 deg step
-// per turn.
-void UpdateTurningCards();
+// Inside the 3D scene: draws every turning card at its angle (face and back,
+// the hidden side culled). Changes no card and no turn.
+void DrawTurningCards();
+// After drawing: every turning card is STATE_MOVING; each turn takes at most
+// one 4 deg step, and a turn that reaches its end writes the card's
+// arrivalState and ends (its last angle was the one drawn before).
+void StepTurningCards();
 
 // Drops every running turn; the shell never calls it (a turn runs to its end
 // across a game change), tests and a shutdown may.

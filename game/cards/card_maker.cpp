@@ -144,11 +144,6 @@ void CreateAllCards() {
   MakeCardSprite(gfx::DecodeSpritePng(back.data, back.size, gfx::SPRITE_TEXTURE), CARD_BACK);
 }
 
-int32_t CardRank(int32_t card) {
-  const int32_t remainder = card % 13;
-  return remainder < 0 ? 0 : remainder + 1;
-}
-
 namespace {
 
 bool ValidIndex(int32_t index) { return index >= 0 && index <= CARD_BACK; }

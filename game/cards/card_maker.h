@@ -49,9 +49,6 @@ const char* CardRankText(int32_t rank0);
 // bilinear filtering. Needs SuperSprite3DInit first. Failures leave null entries.
 void CreateAllCards();
 
-// 1 (ace) .. 13 (king) = code mod 13 + 1; 0 when the remainder is negative.
-int32_t CardRank(int32_t card);
-
 // Drawing calls: (x, y) is the top-left of the 72 x 96 card rectangle; all of
 // them draw at once and belong inside a 3D scene.
 void DrawCard(int32_t card, int32_t x, int32_t y, int32_t tilted);  // sets rotation

@@ -9,10 +9,11 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
-#include <FL/x.H>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/ui/display.h"
 
 namespace velva::game {
 namespace {
@@ -58,23 +59,6 @@ std::string WithoutCarriageReturns(const std::string& text) {
   return out;
 }
 
-// Asks the window manager to keep the window above all others.
-void KeepAbove(Fl_Window& window) {
-  Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);
-  Atom above = XInternAtom(fl_display, "_NET_WM_STATE_ABOVE", False);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = fl_xid(&window);
-  event.xclient.message_type = state;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // add
-  event.xclient.data.l[1] = static_cast<long>(above);
-  event.xclient.data.l[3] = 1;  // sent by a normal application
-  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(fl_display);
-}
-
 class ErrorDialog {
  public:
   ErrorDialog(const DialogContent& content, const std::function<void(const std::string&)>& openMail)
@@ -86,7 +70,7 @@ class ErrorDialog {
   DialogResult Run(Fl_Window* mainWindow) {
     WatchMainWindow(mainWindow);
     window_.show();
-    KeepAbove(window_);
+    ui::KeepWindowAbove(window_);
     continue_->take_focus();
     while (result_ == DialogResult::Waiting) {
       Fl::wait();
@@ -175,20 +159,9 @@ class ErrorDialog {
 
 }  // namespace
 
-bool DisplayAvailable() {
-  if (fl_display != nullptr) return true;
-  // Open it once and hand it to FLTK: FLTK itself would end the program when
-  // it cannot, and closing a trial connection can make a display server
-  // reset, which turns away the next one.
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  fl_open_display(display);
-  return true;
-}
-
 DialogResult RunCrashDialog(const DialogContent& content, Fl_Window* mainWindow,
                             const std::function<void(const std::string&)>& openMail) {
-  if (!DisplayAvailable()) return DialogResult::Continue;
+  if (!ui::DisplayAvailable()) return DialogResult::Continue;
   ErrorDialog dialog(content, openMail);
   return dialog.Run(mainWindow);
 }

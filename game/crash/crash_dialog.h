@@ -27,8 +27,4 @@ struct DialogContent {
 DialogResult RunCrashDialog(const DialogContent& content, Fl_Window* mainWindow,
                             const std::function<void(const std::string&)>& openMail);
 
-// Opens the display for FLTK when nothing has yet. False when no window can be
-// shown (no display).
-bool DisplayAvailable();
-
 }  // namespace velva::game

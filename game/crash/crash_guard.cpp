@@ -1,16 +1,9 @@
-// Fault capture and recovery. The signal handler only copies the processor
-// state and jumps back to the guarded call; building the report, finding the
-// source line and showing the dialog happen afterwards in ordinary code.
+// What happens with a run-time error: the report, the dialog or standard
+// error, and going on or ending. Catching the processor fault itself is the
+// platform's (platform/os/fault_guard.h); exceptions are caught here.
 #include "game/crash/crash_guard.h"
 
-#include <execinfo.h>
-#include <pthread.h>
-#include <setjmp.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -18,9 +11,12 @@
 
 #include "game/crash/crash_dialog.h"
 #include "game/crash/crash_report.h"
-#include "game/crash/fault_capture.h"
 #include "game/crash/fault_report.h"
 #include "game/crash/mail_opener.h"
+#include "platform/os/fault_guard.h"
+#include "platform/os/process.h"
+#include "platform/os/program_path.h"
+#include "platform/ui/display.h"
 
 #ifndef VELVA_CRASH_REPORT_ADDRESS
 #define VELVA_CRASH_REPORT_ADDRESS ""
@@ -32,71 +28,41 @@
 namespace velva::game {
 namespace {
 
-constexpr int kFaultSignals[] = {SIGSEGV, SIGFPE, SIGILL, SIGBUS};
 constexpr int kEndExitCode = 1;
-constexpr size_t kAltStackBytes = 64 * 1024;
 constexpr const char* kFatalIntro = "Run-time error, the program ends:\n";
-
-struct GuardFrame {
-  sigjmp_buf env;
-  GuardFrame* outer = nullptr;
-};
 
 struct Settings {
   bool installed = false;
   bool headless = false;
   ProgramFiles files;
-  char programName[256] = "";  // copy the handler can read without allocating
+  char programName[256] = "";  // copy the fault handler can read without allocating
   Fl_Window* mainWindow = nullptr;
   std::string lastReport;
   int errorCount = 0;
   FaultKind armed = FaultKind::None;
 };
 
-thread_local GuardFrame* volatile gInnermost = nullptr;  // a fault on another thread is fatal
-volatile sig_atomic_t gReporting = 0;  // a report or dialog is being made
-CapturedFault gFault;                  // written by the handler, read after the jump back
 Settings gSettings;
-alignas(16) char gAltStack[kAltStackBytes];
+os::ProcessorFault gFault;  // one fault is reported at a time
 
 // Last words when no guarded call can take the fault, or the report itself
-// failed: the report without source position on standard error.
-void WriteFatalReport() {
+// failed: the report without source position on standard error. Runs inside
+// the fault handler: no allocation.
+void WriteFatalReport(const os::ProcessorFault& fault) {
   static char text[4096];
-  size_t length = FatalFaultReport(gFault, gSettings.programName, text, sizeof text - 1);
+  size_t length = FatalFaultReport(fault, gSettings.programName, text, sizeof text - 1);
   size_t plain = 0;  // line breaks as on the other reports on standard error
   for (size_t i = 0; i < length; ++i)
     if (text[i] != '\r') text[plain++] = text[i];
   text[plain++] = '\n';
-  (void)!write(STDERR_FILENO, kFatalIntro, std::strlen(kFatalIntro));
-  (void)!write(STDERR_FILENO, text, plain);
-}
-
-void OnFault(int signalNumber, siginfo_t* info, void* context) {
-  int savedErrno = errno;
-  CaptureFault(signalNumber, *info, context, savedErrno, gFault);
-  GuardFrame* frame = gInnermost;
-  if (frame == nullptr || gReporting != 0) {
-    WriteFatalReport();
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);  // delivered on return: the usual end of a crashed program
-    return;
-  }
-  gInnermost = frame->outer;
-  gFault.frameCount = backtrace(gFault.frames, kMaxFrames);
-  // The guarded call saved no signal mask (that costs a system call on every
-  // call); unblock this signal here so the next fault is caught as well.
-  sigset_t handled;
-  sigemptyset(&handled);
-  sigaddset(&handled, signalNumber);
-  pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
-  siglongjmp(frame->env, 1);
+  os::WriteStandardError(kFatalIntro, std::strlen(kFatalIntro));
+  os::WriteStandardError(text, plain);
 }
 
 [[noreturn]] void EndProgram() {
   std::fflush(stdout);
   std::fflush(stderr);
-  _exit(kEndExitCode);
+  os::EndProcessNow(kEndExitCode);
 }
 
 // The dialog, or standard error when there is no dialog. An error inside the
@@ -104,7 +70,7 @@ void OnFault(int signalNumber, siginfo_t* info, void* context) {
 void ShowReport(const std::string& report) {
   gSettings.lastReport = report;
   ++gSettings.errorCount;
-  if (gSettings.headless || !DisplayAvailable()) {
+  if (gSettings.headless || !ui::DisplayAvailable()) {
     std::fprintf(stderr, "Run-time error:\n%s\n\n", WithoutCarriageReturns(report).c_str());
     return;
   }
@@ -120,10 +86,11 @@ void ShowReport(const std::string& report) {
   if (result == DialogResult::End) EndProgram();
 }
 
-bool ReportFault() {
-  gReporting = 1;
-  ShowReport(FaultReport(gFault, gSettings.files));
-  gReporting = 0;
+// While a report is made, a further fault ends the program.
+bool ReportFault(const os::ProcessorFault& fault) {
+  os::SetFaultsFatal(true);
+  ShowReport(FaultReport(fault, gSettings.files));
+  os::SetFaultsFatal(false);
   return false;
 }
 
@@ -133,9 +100,9 @@ struct ThrownError {
 };
 
 bool ReportException(const ThrownError& thrown) {
-  gReporting = 1;
+  os::SetFaultsFatal(true);
   ShowReport(ExceptionReport(thrown.what, thrown.savedErrno, gSettings.files));
-  gReporting = 0;
+  os::SetFaultsFatal(false);
   return false;
 }
 
@@ -201,28 +168,10 @@ std::string WhatOf(const std::exception_ptr& error) {
   return false;
 }
 
+// The running program's file, or `fallback` when the system cannot tell.
 std::string ExecutablePath(const std::string& fallback) {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return fallback;
-  return std::string(path, static_cast<size_t>(length));
-}
-
-bool InstallHandlers() {
-  stack_t altStack{};
-  altStack.ss_sp = gAltStack;
-  altStack.ss_size = sizeof gAltStack;
-  if (sigaltstack(&altStack, nullptr) != 0) return false;
-  void* warmUp[2];
-  backtrace(warmUp, 2);  // loads the unwinder now rather than inside the handler
-  struct sigaction action {};
-  action.sa_sigaction = OnFault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (int signalNumber : kFaultSignals)
-    if (sigaction(signalNumber, &action, nullptr) != 0) return false;
-  std::set_terminate(OnTerminate);
-  return true;
+  std::string path = os::ProgramPath();
+  return path.empty() ? fallback : path;
 }
 
 }  // namespace
@@ -235,18 +184,18 @@ bool InstallCrashGuard(bool headless, const std::string& programPath) {
   gSettings.files.sourceTree = VELVA_CRASH_SOURCE_DIR;
   std::snprintf(gSettings.programName, sizeof gSettings.programName, "%s",
                 gSettings.files.programName.c_str());
-  if (!gSettings.installed) gSettings.installed = InstallHandlers();
+  if (!gSettings.installed) {
+    gSettings.installed = os::InstallFaultHandlers(WriteFatalReport);
+    if (gSettings.installed) std::set_terminate(OnTerminate);
+  }
   return gSettings.installed;
 }
 
 bool RunGuardedCall(const std::function<void()>& call) {
-  GuardFrame frame;
-  frame.outer = gInnermost;
-  if (sigsetjmp(frame.env, 0) != 0) return ReportFault();  // the handler popped the frame
-  gInnermost = &frame;
   ThrownError thrown;
-  bool completed = CallCatching(call, thrown);
-  gInnermost = frame.outer;
+  bool completed = false;
+  auto guarded = [&] { completed = CallCatching(call, thrown); };
+  if (!os::RunFaultGuarded(guarded, gFault)) return ReportFault(gFault);
   return completed || ReportException(thrown);
 }
 

@@ -21,8 +21,8 @@ namespace velva::game {
 // program with the report on standard error; so does an exception that
 // nothing catches.
 // `programPath`: the executable used to find source lines (argv[0] is fine;
-// empty means /proc/self/exe). Returns false when the handlers could not be
-// installed (the program then runs unguarded).
+// empty means the program's own file). Returns false when the handlers could
+// not be installed (the program then runs unguarded).
 bool InstallCrashGuard(bool headless, const std::string& programPath);
 
 // Calls `entry(state)`; a null entry is skipped and counts as success. When the

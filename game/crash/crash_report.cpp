@@ -1,6 +1,5 @@
 #include "game/crash/crash_report.h"
 
-#include <csignal>
 #include <cstring>
 
 namespace velva::game {
@@ -128,45 +127,6 @@ std::string BuildMailLink(std::string_view address, std::string_view report) {
 std::string_view ProgramFileName(std::string_view path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-namespace {
-
-ErrorKind ClassifyFloatingPoint(int code) {
-  switch (code) {
-    case FPE_INTDIV: return {CODE_INTEGER_DIVIDE_BY_ZERO, "Integer division by zero"};
-    case FPE_INTOVF: return {CODE_INTEGER_OVERFLOW, "Integer overflow"};
-    case FPE_FLTDIV: return {CODE_FLOAT_DIVIDE_BY_ZERO, "Floating-point division by zero"};
-    case FPE_FLTOVF: return {CODE_FLOAT_OVERFLOW, "Floating-point overflow"};
-    case FPE_FLTUND: return {CODE_FLOAT_UNDERFLOW, "Floating-point underflow"};
-    case FPE_FLTRES: return {CODE_FLOAT_INEXACT_RESULT, "Floating-point inexact result"};
-    default: return {CODE_FLOAT_INVALID_OPERATION, "Floating-point invalid operation"};
-  }
-}
-
-}  // namespace
-
-ErrorKind ClassifyFault(int signalNumber, int signalCode, uintptr_t faultAddress,
-                        uintptr_t stackPointer) {
-  constexpr uintptr_t kStackReach = 64 * 1024;
-  switch (signalNumber) {
-    case SIGSEGV:
-      if (stackPointer != 0 && faultAddress <= stackPointer + 256 &&
-          faultAddress + kStackReach >= stackPointer)
-        return {CODE_STACK_OVERFLOW, "Stack overflow"};
-      return {CODE_ACCESS_VIOLATION, "Access violation"};
-    case SIGFPE:
-      return ClassifyFloatingPoint(signalCode);
-    case SIGILL:
-      if (signalCode == ILL_PRVOPC || signalCode == ILL_PRVREG)
-        return {CODE_PRIVILEGED_INSTRUCTION, "Privileged instruction"};
-      return {CODE_ILLEGAL_INSTRUCTION, "Illegal instruction"};
-    case SIGBUS:
-      if (signalCode == BUS_ADRALN) return {CODE_DATATYPE_MISALIGNMENT, "Datatype misalignment"};
-      return {CODE_IN_PAGE_ERROR, "In-page error (bus error)"};
-    default:
-      return {CODE_ACCESS_VIOLATION, "Unexpected signal"};
-  }
 }
 
 }  // namespace velva::game

@@ -1,6 +1,6 @@
-// The error report: its text, the mail link that carries it, and the codes and
-// descriptions of the errors the guard catches. Plain text work, no windows;
-// FormatReport allocates nothing so the fault handler can use it too.
+// The error report: its text, the mail link that carries it, and the codes
+// of the errors the guard catches. Plain text work, no windows; FormatReport
+// allocates nothing so the fault handler can use it too.
 #pragma once
 
 #include <cstddef>
@@ -9,28 +9,28 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/fault_guard.h"
+
 namespace velva::game {
 
-// Error codes in the style a player finds in search results.
-constexpr uint32_t CODE_ACCESS_VIOLATION = 0xC0000005;
-constexpr uint32_t CODE_IN_PAGE_ERROR = 0xC0000006;
-constexpr uint32_t CODE_ILLEGAL_INSTRUCTION = 0xC000001D;
-constexpr uint32_t CODE_FLOAT_DIVIDE_BY_ZERO = 0xC000008E;
-constexpr uint32_t CODE_FLOAT_INEXACT_RESULT = 0xC000008F;
-constexpr uint32_t CODE_FLOAT_INVALID_OPERATION = 0xC0000090;
-constexpr uint32_t CODE_FLOAT_OVERFLOW = 0xC0000091;
-constexpr uint32_t CODE_FLOAT_UNDERFLOW = 0xC0000093;
-constexpr uint32_t CODE_INTEGER_DIVIDE_BY_ZERO = 0xC0000094;
-constexpr uint32_t CODE_INTEGER_OVERFLOW = 0xC0000095;
-constexpr uint32_t CODE_PRIVILEGED_INSTRUCTION = 0xC0000096;
-constexpr uint32_t CODE_STACK_OVERFLOW = 0xC00000FD;
-constexpr uint32_t CODE_DATATYPE_MISALIGNMENT = 0x80000002;
+// Error codes in the style a player finds in search results: those of
+// processor faults come with the fault, one is the report's own.
+using os::CODE_ACCESS_VIOLATION;
+using os::CODE_DATATYPE_MISALIGNMENT;
+using os::CODE_FLOAT_DIVIDE_BY_ZERO;
+using os::CODE_FLOAT_INEXACT_RESULT;
+using os::CODE_FLOAT_INVALID_OPERATION;
+using os::CODE_FLOAT_OVERFLOW;
+using os::CODE_FLOAT_UNDERFLOW;
+using os::CODE_ILLEGAL_INSTRUCTION;
+using os::CODE_IN_PAGE_ERROR;
+using os::CODE_INTEGER_DIVIDE_BY_ZERO;
+using os::CODE_INTEGER_OVERFLOW;
+using os::CODE_PRIVILEGED_INSTRUCTION;
+using os::CODE_STACK_OVERFLOW;
 constexpr uint32_t CODE_CPP_EXCEPTION = 0xE06D7363;  // an exception left a guarded call
 
-struct NamedValue {
-  const char* name;  // static text
-  uint64_t value;
-};
+using NamedValue = os::FaultRegister;  // a register line: static name and value
 
 // Everything one report shows. Pointers are borrowed, never null.
 struct ReportFields {
@@ -63,15 +63,5 @@ std::string BuildMailLink(std::string_view address, std::string_view report);
 
 // File name without its folder ("a/b/velvadeck" -> "velvadeck").
 std::string_view ProgramFileName(std::string_view path);
-
-struct ErrorKind {
-  uint32_t code;
-  const char* description;  // static text
-};
-
-// The error code and description for a fault signal and its si_code. An
-// invalid access within 64 KiB below the stack pointer is a stack overflow.
-ErrorKind ClassifyFault(int signalNumber, int signalCode, uintptr_t faultAddress = 0,
-                        uintptr_t stackPointer = 0);
 
 }  // namespace velva::game

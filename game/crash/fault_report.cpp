@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/crash/crash_report.h"
 #include "game/crash/source_position.h"
 
 namespace velva::game {
@@ -12,7 +13,7 @@ constexpr int kMaxCallers = 8;
 
 // The failing statement: the faulting instruction itself, or, when that lies
 // in code without line information (a system library), the nearest caller.
-SourcePosition FaultPosition(const CapturedFault& fault, const std::string& executable) {
+SourcePosition FaultPosition(const os::ProcessorFault& fault, const std::string& executable) {
   SourcePosition position;
   uintptr_t ip = fault.instructionPointer;
   if (LookUpSourcePosition(ip, true, executable, position)) return position;
@@ -26,15 +27,16 @@ SourcePosition FaultPosition(const CapturedFault& fault, const std::string& exec
   return SourcePosition{};
 }
 
-std::string FaultDescription(const CapturedFault& fault) {
-  ErrorKind kind = ClassifyCapture(fault);
-  std::string text = kind.description;
-  if (kind.code == CODE_ACCESS_VIOLATION || fault.signalNumber == SIGBUS) {
-    bool knownAccess = fault.knownAccess && fault.signalNumber == SIGSEGV;
-    const char* access = !knownAccess ? " at" : fault.writeAccess ? " writing" : " reading";
+// The description, and for a failed data access its direction and address.
+std::string FaultDescription(const os::ProcessorFault& fault) {
+  std::string text = fault.description;
+  if (fault.access != os::FaultAccess::None) {
+    const char* access = fault.access == os::FaultAccess::Write  ? " writing"
+                         : fault.access == os::FaultAccess::Read ? " reading"
+                                                                 : " at";
     char address[48];
     std::snprintf(address, sizeof address, "%s address 0x%llX", access,
-                  static_cast<unsigned long long>(fault.faultAddress));
+                  static_cast<unsigned long long>(fault.address));
     text += address;
   }
   return text;
@@ -52,19 +54,19 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-std::string FaultReport(const CapturedFault& fault, const ProgramFiles& program) {
+std::string FaultReport(const os::ProcessorFault& fault, const ProgramFiles& program) {
   SourcePosition position = FaultPosition(fault, program.executable);
   std::string description = FaultDescription(fault);
   std::string module = position.line == 0 ? program.programName
                                           : RelativeToSourceTree(position.file, program.sourceTree);
-  std::string systemError = SystemErrorText(fault.savedErrno);
+  std::string systemError = SystemErrorText(fault.systemError);
   ReportFields fields;
-  fields.code = ClassifyCapture(fault).code;
+  fields.code = fault.code;
   fields.description = description.c_str();
   fields.line = position.line;
   fields.module = module.c_str();
   fields.systemError = systemError.c_str();
-  fields.instructionPointerName = kInstructionPointerName;
+  fields.instructionPointerName = os::InstructionPointerName();
   fields.instructionPointer = fault.instructionPointer;
   fields.registers = fault.registers;
   fields.registerCount = fault.registerCount;
@@ -74,28 +76,28 @@ std::string FaultReport(const CapturedFault& fault, const ProgramFiles& program)
 std::string ExceptionReport(std::string_view what, int savedErrno, const ProgramFiles& program) {
   std::string description = OneLine(what);
   std::string systemError = SystemErrorText(savedErrno);
-  NamedValue registers[kMaxRegisters] = {};  // a throw leaves no processor state behind
+  NamedValue registers[os::kMaxFaultRegisters] = {};  // a throw leaves no processor state behind
   ReportFields fields;
   fields.code = CODE_CPP_EXCEPTION;
   fields.description = description.c_str();
   fields.module = program.programName.c_str();
   fields.systemError = systemError.c_str();
-  fields.instructionPointerName = kInstructionPointerName;
+  fields.instructionPointerName = os::InstructionPointerName();
   fields.registers = registers;
-  fields.registerCount = ZeroRegisters(registers);
+  fields.registerCount = os::ZeroFaultRegisters(registers);
   return BuildReport(fields);
 }
 
-size_t FatalFaultReport(const CapturedFault& fault, const char* programName, char* out,
+size_t FatalFaultReport(const os::ProcessorFault& fault, const char* programName, char* out,
                         size_t capacity) {
-  ErrorKind kind = ClassifyCapture(fault);
   ReportFields fields;
-  fields.code = kind.code;
-  fields.description = kind.description;
+  fields.code = fault.code;
+  fields.description = fault.description;
   fields.module = programName;
-  const char* systemError = fault.savedErrno != 0 ? strerrordesc_np(fault.savedErrno) : nullptr;
+  const char* systemError =
+      fault.systemError != 0 ? os::SystemErrorDescription(fault.systemError) : nullptr;
   fields.systemError = systemError != nullptr ? systemError : "";
-  fields.instructionPointerName = kInstructionPointerName;
+  fields.instructionPointerName = os::InstructionPointerName();
   fields.instructionPointer = fault.instructionPointer;
   fields.registers = fault.registers;
   fields.registerCount = fault.registerCount;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/crash/fault_capture.h"
+#include "platform/os/fault_guard.h"
 
 namespace velva::game {
 
@@ -20,15 +20,16 @@ struct ProgramFiles {
 };
 
 // The full report of a fault, source position included (runs addr2line).
-std::string FaultReport(const CapturedFault& fault, const ProgramFiles& program);
+std::string FaultReport(const os::ProcessorFault& fault, const ProgramFiles& program);
 
 // The report of an exception: code CODE_CPP_EXCEPTION, `what` on one line,
 // no source position, register lines zero.
 std::string ExceptionReport(std::string_view what, int savedErrno, const ProgramFiles& program);
 
 // A fault's report without source position, written into `out` without
-// allocating (for a handler that cannot go on). Returns the length.
-size_t FatalFaultReport(const CapturedFault& fault, const char* programName, char* out,
+// allocating (for the fault handler, when the program cannot go on). Returns
+// the length.
+size_t FatalFaultReport(const os::ProcessorFault& fault, const char* programName, char* out,
                         size_t capacity);
 
 // `text` with CR LF line breaks as LF, as reports go to standard error.

@@ -16,8 +16,11 @@ struct SourcePosition {
 
 // Looks up `address` (an address in this process). `programPath` names the
 // main executable (its loader entry has no path of its own). `exactAddress`
-// false means a return address: the call before it is looked up. Returns
-// false when the object, the tool or the debug information is missing.
+// false means a return address: the call before it is looked up. Only the
+// program's own code counts: an address inside a shared library gives false
+// even when that library carries line information, so a fault in a system
+// routine is reported at the program's statement that called it. Returns
+// false as well when the object, the tool or the debug information is missing.
 bool LookUpSourcePosition(uintptr_t address, bool exactAddress, const std::string& programPath,
                           SourcePosition& position);
 

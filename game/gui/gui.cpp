@@ -150,6 +150,15 @@ gfx::Sprite* AddButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t 
   return sprite;
 }
 
+void AddScreenButtons() {
+  const char* texts[2] = {"OK", "Cancel"};
+  for (int32_t id : {OK_BUTTON, CANCEL_BUTTON}) {
+    AddButton(id, 15, -35, 110, 25, texts[id], 5, 3, gfx::RGB(1, 1, 1), gfx::RGB(180, 180, 180),
+              gfx::RGB(200, 200, 200), gfx::RGB(160, 160, 160), 4, 22,
+              BEVEL_STEP_GROWS | BEVEL_BLACK_CORNERS, 0);
+  }
+}
+
 void MoveButton(int32_t id, int32_t x, int32_t y) {
   for (GuiButton& button : buttonList) {
     if (button.id != id) continue;
@@ -199,6 +208,15 @@ void UpdateButtons(GameState& state) {
     DrawButton(button);
   }
   leftWasDown = mouseLeft;
+}
+
+bool ButtonsAtRest() {
+  if ((leftWasDown != 0) != (mouseLeft != 0)) return false;
+  for (const GuiButton& button : buttonList) {
+    const bool hover = PointInBox(mouse, button.x, button.y, button.width, button.height);
+    if (button.fade != (hover && mouseLeft ? 255 : 0)) return false;
+  }
+  return true;
 }
 
 void ResetGui() {

@@ -70,10 +70,20 @@ gfx::Sprite* AddButton(int32_t id, int32_t x, int32_t y, int32_t width, int32_t 
 // Moves every button with this id.
 void MoveButton(int32_t id, int32_t x, int32_t y);
 
+// The two buttons of the pages, 110 x 25, waiting above the surface at (15, -35):
+// "OK" (OK_BUTTON) and "Cancel" (CANCEL_BUTTON), their text in font 3.
+constexpr int32_t OK_BUTTON = 0;
+constexpr int32_t CANCEL_BUTTON = 1;
+void AddScreenButtons();
+
 // Once per frame after the 3D scene: hover and press handling from mouse and
 // mouseLeft, drawing, and state.clicked := id of a button released over it
 // this frame, else -1 (the last listed button under the pointer wins).
 void UpdateButtons(GameState& state);
+
+// Whether UpdateButtons with the present mouse would change nothing: every
+// pressed look has faded fully in or out and the button state was seen.
+bool ButtonsAtRest();
 
 // Forgets every button and resets the module (tests; the game keeps its buttons).
 void ResetGui();

@@ -13,16 +13,21 @@ class Sprite3D;
 
 namespace velva::game {
 
-// Card code: 0..51 = suit * 13 + rank; suits 0 Kreuz, 1 Karo, 2 Herz, 3 Pik;
-// ranks 0 ace .. 12 king.
+// Card code: 0..51 = suit * 13 + rank - 1; suits 0 Kreuz, 1 Karo, 2 Herz, 3 Pik;
+// ranks 1 ace .. 13 king.
 constexpr int32_t CARD_BACK = 52;     // picture index of the back
 constexpr int32_t CARD_PICKED = -1;   // FreeCell column place emptied by a pick-up; "none" elsewhere
 constexpr int32_t CARD_NONE = -2;     // no card below a dealt column
 constexpr int32_t CARD_WIDTH = 72;
 constexpr int32_t CARD_HEIGHT = 96;
 
+constexpr int32_t RANK_ACE = 1;
+constexpr int32_t RANK_KING = 13;
+
 constexpr int32_t CardSuit(int32_t card) { return card / 13; }
-constexpr int32_t CardRankIndex(int32_t card) { return card % 13; }
+// 1 (ace) .. 13 (king); also the card's value in the sums of the games. A
+// negative code (no card) gives 0, so an empty place adds nothing.
+constexpr int32_t CardRank(int32_t card) { return card < 0 ? 0 : card % 13 + 1; }
 constexpr bool CardIsRed(int32_t card) { return CardSuit(card) == 1 || CardSuit(card) == 2; }
 
 // CardState values.

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "fast_preferences.h"
+#include "platform/os/file_replacement.h"
 
 namespace velva::game {
 
@@ -139,21 +140,10 @@ bool FastPreferences::SaveFile(const std::string& path) const {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  // The old file is replaced only by a complete new one.
-  const std::string temporary = path + ".tmp";
-  std::remove(temporary.c_str());
-  std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-  if (!file) return false;
-  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fflush(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, path, error);
-  if (!written || error) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  // The old file is replaced only by a complete new one that has reached the
+  // disk; "<path>.tmp" is its temporary name, a leftover of it is replaced.
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return os::ReplaceFile(path, text, os::NewFileAccess::Default, os::TemporaryName::Beside);
 }
 
 }  // namespace velva::game

@@ -6,6 +6,7 @@
 #include "game/cards/card_maker.h"
 #include "game/gui/draw_helpers.h"
 #include "game/gui/gui.h"
+#include "game/gui/help_page.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
@@ -75,11 +76,7 @@ void AboutPage(GameState& state) {
   DrawTurnedCard(13, LEFT + 20, TOP + 20, 240.0f);
   DrawTurnedCard(26, LEFT + 20, TOP + 20, 270.0f);
   DrawTexts();
-  MoveButton(0, LEFT + 95, TOP + 250);
-  if (state.clicked == 0) {
-    state.screen = SCREEN_PLAY;
-    MoveButton(0, 360, -35);
-  }
+  CloseOnOk(state, LEFT + 95, TOP + 250);
 }
 
 }  // namespace velva::game

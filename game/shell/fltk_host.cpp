@@ -2,6 +2,11 @@
 
 // Before the FLTK headers: X11 defines a macro named None.
 #include "game/crash/crash_guard.h"
+#include "game/shell/window_scale.h"
+#include "platform/gfx/scale.h"
+#include "platform/os/desktop_scale.h"
+#include "platform/os/local_time.h"
+#include "platform/ui/desktop_dpi.h"
 #include "platform/ui/message_box.h"
 
 #include <FL/Fl.H>
@@ -9,8 +14,11 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace velva::game {
 
@@ -18,7 +26,13 @@ namespace {
 
 constexpr int MENU_HEIGHT = 25;
 constexpr int STATUS_HEIGHT = 22;
+constexpr int MENU_TEXT_SIZE = 14;  // FLTK's normal size: the menu at factor 1
 constexpr auto FRAME_PERIOD = std::chrono::microseconds(16667);  // ~60 frames a second
+// Room the window manager's frame takes around the window (an estimate: it is
+// not known before the window is shown).
+constexpr WindowChrome CHROME{MENU_HEIGHT + STATUS_HEIGHT, 8, 40};
+// The bars beside the scaled table: the darkest green of its background.
+constexpr gfx::Color BAR_COLOUR = gfx::RGB(50, 115, 34);
 
 // FLTK reads '/' as a submenu separator and '&' as a shortcut mark.
 std::string MenuLabel(const std::string& text) {
@@ -31,23 +45,88 @@ std::string MenuLabel(const std::string& text) {
   return out;
 }
 
+// FLTK's form of a shortcut, 0 for none.
+int FltkShortcut(HostKey key) {
+  switch (key) {
+    case HostKey::F1: return FL_F + 1;
+    case HostKey::F2: return FL_F + 2;
+    case HostKey::CtrlQ: return FL_CTRL + 'q';
+    case HostKey::CtrlZ: return FL_CTRL + 'z';
+    case HostKey::Backspace: return FL_BackSpace;
+    default: return 0;
+  }
+}
+
+// The key of this key press that the game acts on itself (no menu item has it).
+HostKey PressedKey() {
+  if (Fl::event_key() == FL_BackSpace) return HostKey::Backspace;
+  if (Fl::event_key() == 'z' && Fl::event_state(FL_CTRL)) return HostKey::CtrlZ;
+  return HostKey{};
+}
+
+// Follows the X events FLTK does not report: the window mapped or unmapped
+// (minimised) and covered by other windows. Lets FLTK go on with each event.
+int FollowWindowEvent(void* event, void* data) {
+  auto* host = static_cast<FltkHost*>(data);
+  const XEvent& e = *static_cast<const XEvent*>(event);
+  Fl_Window* window = host->Window();
+  if (!window || !window->shown()) return 0;
+  const ::Window xid = fl_xid(window);
+  if (e.type == MapNotify && e.xmap.window == xid) host->SetMapped(true);
+  if (e.type == UnmapNotify && e.xunmap.window == xid) host->SetMapped(false);
+  if (e.type == VisibilityNotify && e.xvisibility.window == xid) {
+    host->SetObscured(e.xvisibility.state == VisibilityFullyObscured);
+  }
+  return 0;
+}
+
 }  // namespace
 
-// The drawing surface: shows the last presented frame and tracks the pointer,
-// the mouse buttons and Escape.
+// The top-level window: lays out its bars and the surface when resized.
+class GameWindow : public Fl_Window {
+ public:
+  GameWindow(FltkHost& host, int x, int y, int w, int h) : Fl_Window(x, y, w, h), host_(host) {}
+  void resize(int x, int y, int w, int h) override {
+    Fl_Window::resize(x, y, w, h);
+    host_.LayOut(w, h);
+  }
+
+ private:
+  FltkHost& host_;
+};
+
+// The drawing surface: shows the last presented frame, scaled to its own size
+// when that is not the frame's, and tracks the pointer, the mouse buttons and
+// the keys (Escape held down; Backspace and Ctrl+Z as presses).
 class FltkSurface : public Fl_Widget {
  public:
-  FltkSurface(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
+  FltkSurface(FltkHost& host, int x, int y, int w, int h, int frameWidth, int frameHeight)
+      : Fl_Widget(x, y, w, h), host_(host), frameWidth_(frameWidth), frameHeight_(frameHeight) {}
 
-  const uint32_t* pixels = nullptr;  // 0xAABBGGRR, w() x h(); not owned
   HostInput input;
 
+  // A new frame (frameWidth x frameHeight, 0xAABBGGRR, not owned; valid until the next).
+  void Show(const uint32_t* pixels) {
+    pixels_ = pixels;
+    scaledStale_ = true;
+    damage(FL_DAMAGE_ALL);
+  }
+
   void draw() override {
-    if (!pixels) {
+    if (!pixels_) {
       fl_rectf(x(), y(), w(), h(), FL_BLACK);
       return;
     }
-    fl_draw_image(reinterpret_cast<const uchar*>(pixels), x(), y(), w(), h(), 4, w() * 4);
+    if (Unscaled()) {
+      fl_draw_image(reinterpret_cast<const uchar*>(pixels_), x(), y(), w(), h(), 4, w() * 4);
+      return;
+    }
+    if (scaledStale_ || scaledWidth_ != w() || scaledHeight_ != h()) Rescale();
+    if (scaled_.empty()) {
+      fl_rectf(x(), y(), w(), h(), FL_BLACK);
+      return;
+    }
+    fl_draw_image(reinterpret_cast<const uchar*>(scaled_.data()), x(), y(), w(), h(), 4, w() * 4);
   }
 
   int handle(int event) override {
@@ -56,9 +135,7 @@ class FltkSurface : public Fl_Widget {
         input.escape = false;
         return 1;
       case FL_KEYDOWN: case FL_KEYUP:
-        if (Fl::event_key() != FL_Escape) return 0;
-        input.escape = event == FL_KEYDOWN;
-        return 1;
+        return Key(event);
       case FL_PUSH:
         take_focus();
         SetButton(true);
@@ -79,51 +156,138 @@ class FltkSurface : public Fl_Widget {
   }
 
  private:
+  bool Unscaled() const { return w() == frameWidth_ && h() == frameHeight_; }
+
+  // Once per presented frame (or new size): the frame scaled to the widget.
+  void Rescale() {
+    scaled_.resize(size_t(w()) * size_t(h()));
+    if (!gfx::ScaleToFit(pixels_, frameWidth_, frameHeight_, scaled_.data(), w(), h(), BAR_COLOUR)) {
+      scaled_.clear();
+    }
+    scaledWidth_ = w(), scaledHeight_ = h();
+    scaledStale_ = false;
+  }
+
+  // Other keys go on to the menu bar's shortcuts.
+  int Key(int event) {
+    if (Fl::event_key() == FL_Escape) {
+      input.escape = event == FL_KEYDOWN;
+      return 1;
+    }
+    const HostKey key = event == FL_KEYDOWN ? PressedKey() : HostKey{};
+    if (key == HostKey{}) return 0;
+    host_.QueueEvent({HostEventKind::Key, 0, key});
+    return 1;
+  }
+
   void SetButton(bool down) {
     if (Fl::event_button() == FL_LEFT_MOUSE) input.left = down;
     if (Fl::event_button() == FL_RIGHT_MOUSE) input.right = down;
   }
+
+  // The pointer in surface pixels; over the bars beside a scaled table it is
+  // outside the surface.
   void Track() {
-    input.pointer = {Fl::event_x() - x(), Fl::event_y() - y()};
-    input.pointerInside = input.pointer.x >= 0 && input.pointer.y >= 0 &&
-                          input.pointer.x < w() && input.pointer.y < h();
+    const int localX = Fl::event_x() - x(), localY = Fl::event_y() - y();
+    if (Unscaled()) input.pointer = {localX, localY};  // kept outside too, as ever
+    Point at;
+    input.pointerInside = SurfacePointAt(localX, localY, w(), h(), frameWidth_, frameHeight_, at);
+    if (input.pointerInside) input.pointer = at;
   }
+
+  FltkHost& host_;
+  const int frameWidth_, frameHeight_;
+  const uint32_t* pixels_ = nullptr;
+  std::vector<gfx::Pixel> scaled_;
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  bool scaledStale_ = true;
 };
 
-FltkHost::FltkHost() : nextFrame_(std::chrono::steady_clock::now()) {}
+FltkHost::FltkHost(double scale)
+    : requestedScale_(scale), nextFrame_(std::chrono::steady_clock::now()) {}
 
 FltkHost::~FltkHost() {
   SetCrashMainWindow(nullptr);
+  if (followingVisibility_) Fl::remove_system_handler(FollowWindowEvent);
   delete window_;
+}
+
+Fl_Window* FltkHost::Window() const { return window_; }
+
+double FltkHost::OpeningScale(int32_t width, int32_t height) const {
+  ScaleRequests requests;
+  requests.commandLine = requestedScale_;
+  const os::DesktopScaleVariables variables = os::ReadDesktopScaleVariables();
+  requests.gdkScale = variables.gdkScale;
+  requests.qtScaleFactor = variables.qtScaleFactor;
+  requests.xftDpi = ui::XftDpi();
+  int workX = 0, workY = 0, workWidth = 0, workHeight = 0;
+  Fl::screen_work_area(workX, workY, workWidth, workHeight);
+  return FitScaleToWorkArea(RequestedScale(requests), width, height, CHROME, workWidth, workHeight);
 }
 
 bool FltkHost::OpenWindow(int32_t width, int32_t height, const std::string& title) {
   if (!ui::DisplayAvailable()) return false;
   Fl::visual(FL_RGB);
-  const int total = MENU_HEIGHT + height + STATUS_HEIGHT;
-  window_ = new Fl_Window((Fl::w() - width) / 2, (Fl::h() - total) / 2, width, total);
+  scale_ = OpeningScale(width, height);
+  const int bars = Scaled(MENU_HEIGHT, scale_) + Scaled(STATUS_HEIGHT, scale_);
+  const int w = Scaled(width, scale_), total = Scaled(height, scale_) + bars;
+  int workX = 0, workY = 0, workWidth = 0, workHeight = 0;
+  Fl::screen_work_area(workX, workY, workWidth, workHeight);
+  window_ = new GameWindow(*this, workX + (workWidth - w) / 2, workY + (workHeight - total) / 2, w,
+                           total);
   window_->copy_label(title.c_str());
   window_->callback([](Fl_Widget*, void* self) {
     // Escape reaches the window as a close request in FLTK; here it is a key.
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
     static_cast<FltkHost*>(self)->QueueEvent({HostEventKind::Close, 0});
   }, this);
-  surface_ = new FltkSurface(0, MENU_HEIGHT, width, height);
+  surface_ = new FltkSurface(*this, 0, Scaled(MENU_HEIGHT, scale_), w, Scaled(height, scale_), width,
+                             height);
   window_->end();
-  window_->size_range(width, total, width, total);  // fixed size: no maximise
+  window_->size_range(width, height + bars);  // no smaller than the table itself; no largest size
+  Fl::add_system_handler(FollowWindowEvent, this);
+  followingVisibility_ = true;
   window_->show();
+  FollowVisibility();
   surface_->take_focus();
   SetCrashMainWindow(window_);
   return window_->shown();
 }
 
+// X reports covering windows only to those that ask for it.
+void FltkHost::FollowVisibility() {
+  if (!window_->shown()) return;
+  mapped_ = true;  // show() maps it; an unmap (minimising) is followed from here on
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(fl_display, fl_xid(window_), &attributes)) {
+    XSelectInput(fl_display, fl_xid(window_), attributes.your_event_mask | VisibilityChangeMask);
+  }
+}
+
+void FltkHost::LayOut(int width, int height) {
+  const int menuHeight = Scaled(MENU_HEIGHT, scale_), statusHeight = Scaled(STATUS_HEIGHT, scale_);
+  if (menu_) menu_->resize(0, 0, width, menuHeight);
+  if (surface_) surface_->resize(0, menuHeight, width, std::max(1, height - menuHeight - statusHeight));
+  const int top = height - statusHeight;
+  if (statusBar_) statusBar_->resize(0, top, width, statusHeight);
+  if (statusField_) statusField_->resize(2, top + 2, statusFieldWidth_, statusHeight - 4);
+}
+
+void FltkHost::SurfaceArea(int& x, int& y, int& width, int& height) const {
+  x = surface_ ? surface_->x() : 0, y = surface_ ? surface_->y() : 0;
+  width = surface_ ? surface_->w() : 0, height = surface_ ? surface_->h() : 0;
+}
+
 void FltkHost::AddStatusBar(int32_t fieldWidth) {
   if (!window_) return;
-  const int top = MENU_HEIGHT + surface_->h();
+  const int statusHeight = Scaled(STATUS_HEIGHT, scale_);
+  const int top = surface_->y() + surface_->h();
+  statusFieldWidth_ = Scaled(fieldWidth, scale_);
   window_->begin();
-  auto* bar = new Fl_Box(FL_FLAT_BOX, 0, top, window_->w(), STATUS_HEIGHT, nullptr);
-  bar->color(FL_BACKGROUND_COLOR);
-  new Fl_Box(FL_THIN_DOWN_BOX, 2, top + 2, fieldWidth, STATUS_HEIGHT - 4, nullptr);
+  statusBar_ = new Fl_Box(FL_FLAT_BOX, 0, top, window_->w(), statusHeight, nullptr);
+  statusBar_->color(FL_BACKGROUND_COLOR);
+  statusField_ = new Fl_Box(FL_THIN_DOWN_BOX, 2, top + 2, statusFieldWidth_, statusHeight - 4, nullptr);
   window_->end();
 }
 
@@ -131,14 +295,15 @@ bool FltkHost::SetMenuBar(const MenuBar& bar) {
   if (!window_) return false;
   if (!menu_) {
     window_->begin();
-    menu_ = new Fl_Menu_Bar(0, 0, window_->w(), MENU_HEIGHT);
+    menu_ = new Fl_Menu_Bar(0, 0, window_->w(), Scaled(MENU_HEIGHT, scale_));
+    if (scale_ != 1) menu_->textsize(Scaled(MENU_TEXT_SIZE, scale_));
     window_->end();
   }
   menu_->clear();
   for (const Menu& menu : bar) {
     for (const MenuItem& item : menu.items) {
       const std::string path = MenuLabel(menu.title) + "/" + MenuLabel(item.label);
-      menu_->add(path.c_str(), 0, [](Fl_Widget* w, void* id) {
+      menu_->add(path.c_str(), FltkShortcut(item.shortcut), [](Fl_Widget* w, void* id) {
         auto* host = static_cast<FltkHost*>(w->user_data());
         host->QueueEvent({HostEventKind::Menu, static_cast<int32_t>(reinterpret_cast<intptr_t>(id))});
       }, reinterpret_cast<void*>(static_cast<intptr_t>(item.id)));
@@ -160,6 +325,7 @@ HostInput FltkHost::ReadInput() {
   HostInput input = surface_->input;
   const Fl_Widget* focus = Fl::focus();
   input.foreground = focus && focus->top_window() == window_;
+  input.visible = mapped_ && !obscured_;
   return input;
 }
 
@@ -169,8 +335,7 @@ void FltkHost::ShowPointer() {
 
 void FltkHost::Present(const uint32_t* pixels, int32_t, int32_t) {
   if (!surface_) return;
-  surface_->pixels = pixels;
-  surface_->damage(FL_DAMAGE_ALL);
+  surface_->Show(pixels);
   Fl::flush();
   WaitForNextFrame();
 }
@@ -184,6 +349,10 @@ void FltkHost::WaitForNextFrame() {
   while ((now = clock::now()) < nextFrame_) {
     Fl::wait(std::chrono::duration<double>(nextFrame_ - now).count());
   }
+}
+
+void FltkHost::WaitForInput(int32_t maxMs) {
+  Fl::wait(std::max(maxMs, 1) / 1000.0);  // returns early on any window event
 }
 
 void FltkHost::SetTitle(const std::string& title) {
@@ -201,13 +370,17 @@ int64_t FltkHost::ClockMs() {
 }
 
 LocalTime FltkHost::Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  os::LocalCalendarTime local;
+  os::LocalTimeOf(seconds, local);
   LocalTime t;
-  t.year = tm.tm_year + 1900, t.month = tm.tm_mon + 1, t.day = tm.tm_mday;
-  t.hour = tm.tm_hour, t.minute = tm.tm_min, t.second = tm.tm_sec;
-  t.weekDay = tm.tm_wday;
+  t.year = static_cast<int32_t>(local.year), t.month = local.month, t.day = local.day;
+  t.hour = local.hour, t.minute = local.minute, t.second = local.second;
+  t.weekDay = local.weekDay;
+  const auto intoSecond = duration_cast<milliseconds>(now - system_clock::from_time_t(seconds));
+  t.millisecond = static_cast<int32_t>(std::clamp<int64_t>(intoSecond.count(), 0, 999));
   return t;
 }
 

@@ -17,14 +17,20 @@ struct LocalTime {
   int32_t year = 0, month = 0, day = 0;
   int32_t hour = 0, minute = 0, second = 0;
   int32_t weekDay = 0;
+  int32_t millisecond = 0;  // 0..999 into the second
 };
 
-enum class HostEventKind { None, Close, Menu };
+// Keys the program acts on as a press (Escape is read as held down instead).
+enum class HostKey { None, F1, F2, CtrlQ, CtrlZ, Backspace };
 
-// One window event: a close request of the main window or a menu choice.
+enum class HostEventKind { None, Close, Menu, Key };
+
+// One window event: a close request of the main window, a menu choice or a
+// key press that no menu shortcut took.
 struct HostEvent {
   HostEventKind kind = HostEventKind::None;
-  int32_t menuId = 0;  // for Menu
+  int32_t menuId = 0;             // for Menu
+  HostKey key = HostKey::None;    // for Key
 };
 
 // The input as it is now.
@@ -34,11 +40,13 @@ struct HostInput {
   bool left = false, right = false;
   bool escape = false;        // Escape held down
   bool foreground = false;    // the window has the keyboard focus
+  bool visible = true;        // some of the surface can be seen (not minimised, not covered)
 };
 
 struct MenuItem {
   std::string label;
   int32_t id = 0;
+  HostKey shortcut = HostKey::None;  // shown beside the label; pressing it chooses the item
 };
 
 struct Menu {
@@ -74,6 +82,9 @@ class GameHost {
   virtual void SetTitle(const std::string& title) = 0;
   // A modal message box (returns when it is dismissed).
   virtual void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) = 0;
+  // Nothing on the surface would change: wait until window input arrives or
+  // at most `maxMs` milliseconds have passed, without using the processor.
+  virtual void WaitForInput(int32_t maxMs) = 0;
   // Milliseconds of a steady clock.
   virtual int64_t ClockMs() = 0;
   virtual LocalTime Now() = 0;

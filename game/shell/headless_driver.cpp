@@ -8,6 +8,7 @@
 #include "game/crash/crash_guard.h"
 #include "game/model/deck.h"
 #include "game/shell/shell.h"
+#include "game/shell/window_scale.h"
 #include "platform/gfx/screen.h"
 
 namespace velva::game {
@@ -52,6 +53,7 @@ bool Execute(const ScriptCommand& c, HeadlessHost& host, std::ostream& out, std:
     case ScriptOp::Click: return Click(host, c, true);
     case ScriptOp::RightClick: return Click(host, c, false);
     case ScriptOp::MenuChoice: host.QueueMenu(int32_t(c.a)); return Frames(1);
+    case ScriptOp::Key: host.QueueKey(static_cast<HostKey>(c.a)); return Frames(1);
     case ScriptOp::Escape: host.SetEscape(true); Frames(1); host.SetEscape(false); return false;
     case ScriptOp::Close: host.QueueClose(); Frames(1); return false;
     case ScriptOp::State: out << StateLine() << std::endl; return true;
@@ -114,7 +116,7 @@ DriverOptions ParseCommandLine(int argc, const char* const* argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--seed" || arg == "--script" || arg == "--screenshot") {
+    } else if (arg == "--seed" || arg == "--script" || arg == "--screenshot" || arg == "--scale") {
       if (!hasValue) {
         options.error = arg + " needs a value";
         return options;
@@ -122,6 +124,14 @@ DriverOptions ParseCommandLine(int argc, const char* const* argv) {
       const std::string value = argv[++i];
       if (arg == "--script") options.script = value;
       if (arg == "--screenshot") options.screenshot = value;
+      if (arg == "--scale") {
+        const std::optional<double> scale = ParseScale(value);
+        if (!scale || *scale < MIN_SCALE || *scale > MAX_SCALE) {
+          options.error = "--scale needs a number from 1 to 4, not '" + value + "'";
+          return options;
+        }
+        options.scale = *scale;
+      }
       if (arg == "--seed") {
         options.seeded = ParseSeed(value, options.seed);
         if (!options.seeded) options.error = "--seed needs a whole number, not '" + value + "'";

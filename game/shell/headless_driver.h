@@ -18,6 +18,7 @@ struct DriverOptions {
   uint64_t seed = 0;
   std::string script;       // --script FILE
   std::string screenshot;   // --screenshot FILE
+  double scale = 0;         // --scale F (1..4): the window's starting factor; 0 when not given
   std::string error;        // a bad switch; empty when the line is good
 };
 

@@ -45,6 +45,17 @@ HostInput HeadlessHost::ReadInput() {
   return now;
 }
 
+void HeadlessHost::Present(const uint32_t* pixels, int32_t width, int32_t height) {
+  ++presented_;
+  if (frameSink_) frameSink_(pixels, width, height);
+}
+
+void HeadlessHost::WaitForInput(int32_t maxMs) {
+  ++rested_;
+  lastWaitMs_ = maxMs;
+  if (restSink_) restSink_();
+}
+
 void HeadlessHost::ShowMessage(const std::string& title, const std::string& text, MessageIcon) {
   messages_.push_back(title + ": " + text);
 }
@@ -62,6 +73,7 @@ LocalTime HeadlessHost::Now() {
   t.year = tm.tm_year + 1900, t.month = tm.tm_mon + 1, t.day = tm.tm_mday;
   t.hour = tm.tm_hour, t.minute = tm.tm_min, t.second = tm.tm_sec;
   t.weekDay = tm.tm_wday;
+  t.millisecond = static_cast<int32_t>((clockMs_ - startMs_) % 1000);
   return t;
 }
 

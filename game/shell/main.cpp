@@ -15,8 +15,9 @@ namespace {
 
 int RunWindowed(const DriverOptions& options) {
   ProgramStart();
+  SetIdleSaving(true);  // a table at rest costs (almost) nothing
   if (options.seeded) SeedRandom(options.seed);
-  FltkHost host;
+  FltkHost host(options.scale);
   if (!InitShell(host)) return 1;
   for (int32_t frame = 0; !quitRequested; ++frame) {
     RunFrame();

@@ -4,14 +4,23 @@ namespace velva::game {
 
 MenuBar MenuModel(const std::vector<GameModule>& games) {
   MenuBar bar;
-  bar.push_back({"Spiel", {{"Neu", MENU_NEW}, {"Beenden", MENU_QUIT}}});
+  bar.push_back({"Spiel", {{"Neu", MENU_NEW, HostKey::F2}, {"Beenden", MENU_QUIT, HostKey::CtrlQ}}});
   Menu list{"Spiele", {}};
   for (size_t i = 0; i < games.size(); ++i) {
     list.items.push_back({games[i].name, MENU_FIRST_GAME + static_cast<int32_t>(i)});
   }
   bar.push_back(list);
-  bar.push_back({"Info", {{"Hilfe", MENU_HELP}, {"\xc3\x9c" "ber", MENU_ABOUT}}});
+  bar.push_back({"Info", {{"Hilfe", MENU_HELP, HostKey::F1}, {"\xc3\x9c" "ber", MENU_ABOUT}}});
   return bar;
+}
+
+int32_t MenuShortcut(HostKey key) {
+  for (const Menu& menu : MenuModel({})) {
+    for (const MenuItem& item : menu.items) {
+      if (key != HostKey::None && item.shortcut == key) return item.id;
+    }
+  }
+  return 0;
 }
 
 bool BuildMenu(GameHost& host, std::vector<GameModule>& games) {

@@ -1,7 +1,11 @@
 #include "script.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <sstream>
+
+#include "game/shell/game_host.h"
 
 namespace velva::game {
 
@@ -28,6 +32,7 @@ const Syntax kSyntax[] = {
     {"click", ScriptOp::Click, 2, false, -COORD, COORD},
     {"rclick", ScriptOp::RightClick, 2, false, -COORD, COORD},
     {"menu", ScriptOp::MenuChoice, 1, false, 0, 2147483647},
+    {"key", ScriptOp::Key, 0, true, 0, 0},
     {"escape", ScriptOp::Escape, 0, false, 0, 0},
     {"close", ScriptOp::Close, 0, false, 0, 0},
     {"screenshot", ScriptOp::Screenshot, 0, true, 0, 0},
@@ -71,6 +76,33 @@ std::string ParseArguments(const Syntax& syntax, std::istringstream& words, cons
   return "";
 }
 
+struct KeyName {
+  const char* name;
+  HostKey key;
+};
+
+const KeyName kKeys[] = {
+    {"ctrl+z", HostKey::CtrlZ}, {"backspace", HostKey::Backspace}, {"f1", HostKey::F1},
+    {"f2", HostKey::F2},        {"ctrl+q", HostKey::CtrlQ},
+};
+
+// `key NAME` becomes a Key command, or Escape for "escape".
+std::string ParseKey(ScriptCommand& command) {
+  std::string name = command.text;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (name == "escape") {
+    command.op = ScriptOp::Escape;
+    return "";
+  }
+  for (const KeyName& key : kKeys) {
+    if (name != key.name) continue;
+    command.a = static_cast<int64_t>(key.key);
+    return "";
+  }
+  return "unknown key '" + command.text + "' (ctrl+z, backspace, f1, f2, ctrl+q or escape)";
+}
+
 std::string ParseLine(const std::string& line, ScriptCommand& command) {
   std::istringstream words(line);
   std::string word;
@@ -79,7 +111,8 @@ std::string ParseLine(const std::string& line, ScriptCommand& command) {
     if (word != syntax.word) continue;
     command.op = syntax.op;
     const std::string rest = Trim(line.substr(word.size()));
-    return ParseArguments(syntax, words, rest, command);
+    const std::string error = ParseArguments(syntax, words, rest, command);
+    return error.empty() && syntax.op == ScriptOp::Key ? ParseKey(command) : error;
   }
   return "unknown command '" + word + "'";
 }

@@ -19,6 +19,7 @@ enum class ScriptOp {
   Click,       // click X Y: move, press for one frame, release, one more frame
   RightClick,  // rclick X Y
   MenuChoice,  // menu ID
+  Key,         // key NAME: a = the HostKey pressed ("key escape" is read as Escape)
   Escape,
   Close,
   Screenshot,  // screenshot PATH
@@ -40,7 +41,8 @@ struct ScriptParse {
 
 // Blank lines and lines starting with '#' are skipped. Numbers are decimal
 // whole numbers; `frames` takes 0..1000000, `advance` 0..86400000 ms,
-// coordinates -100000..100000, `menu` 0..2147483647.
+// coordinates -100000..100000, `menu` 0..2147483647. Key names (any case):
+// ctrl+z, backspace, f1, f2, ctrl+q, escape.
 ScriptParse ParseScript(const std::string& text);
 
 }  // namespace velva::game

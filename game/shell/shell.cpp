@@ -15,9 +15,11 @@
 #include "game/model/message.h"
 #include "game/model/state_json.h"
 #include "game/prefs/settings.h"
-#include "game/shell/date_line.h"
-#include "game/shell/menu.h"
 #include "game/shell/about_page.h"
+#include "game/shell/date_line.h"
+#include "game/shell/frame_rest.h"
+#include "game/shell/game_registry.h"
+#include "game/shell/menu.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
@@ -32,6 +34,14 @@ namespace {
 
 GameHost* host = nullptr;
 HostEvent pendingEvent;  // the event taken in this frame, handled after drawing
+bool menuBuilt = false;  // menu shortcuts work only with a menu bar
+bool idleSaving = false;
+FrameRest rest;
+std::string drawnDateLine;  // the date line of the last drawn frame
+
+// How long a frame at rest waits for input: until the date line's next
+// second while the window can be seen, else until something happens.
+constexpr int32_t HIDDEN_WAIT_MS = 2000;
 
 constexpr gfx::Color TABLE_TOP = gfx::RGB(142, 216, 124);
 constexpr gfx::Color TABLE_BOTTOM = gfx::RGB(50, 115, 34);
@@ -63,12 +73,7 @@ void LoadFonts() {
 void CreateScreenButtons() {
   InitGui(TABLE_TOP);
   SetGuiTransparentColour(0, 0, 0);
-  const char* texts[2] = {"OK", "Cancel"};
-  for (int32_t id = 0; id < 2; ++id) {
-    AddButton(id, 15, -35, 110, 25, texts[id], 5, 3, gfx::RGB(1, 1, 1), gfx::RGB(180, 180, 180),
-              gfx::RGB(200, 200, 200), gfx::RGB(160, 160, 160), 4, 22,
-              BEVEL_STEP_GROWS | BEVEL_BLACK_CORNERS, 0);
-  }
+  AddScreenButtons();
 }
 
 bool StartFirstGame() {
@@ -95,7 +100,7 @@ bool OpenWindowAndSurface() {
   return true;
 }
 
-void ReadInput() {
+HostInput ReadInput() {
   const HostInput input = host->ReadInput();
   pendingEvent = host->TakeEvent();
   if (input.pointerInside && input.foreground) {
@@ -110,10 +115,12 @@ void ReadInput() {
     cursorShown = false;
   }
   if (input.escape) quitRequested = true;  // acted on after this frame is shown
+  return input;
 }
 
 void DrawDateLine() {
   const std::string line = FormatDateLine(host->Now());
+  drawnDateLine = line;
   DrawOnScreen();
   gfx::DrawingMode(gfx::MODE_TRANSPARENT);
   gfx::DrawingFont(gfx::FontID(2));
@@ -125,6 +132,7 @@ void DrawFrame() {
   DrawOnScreen();
   gfx::ClearScreen(gfx::RGB(0, 128, 0));
   if (gameState.screen == SCREEN_PLAY && currentGame) Call(currentGame->Update);
+  if (currentGame) Call(currentGame->Prepare);
   if (gameState.background) gfx::DisplaySprite(gameState.background, 0, 0);
   gfx::Start3D();
   if (currentGame) Call(currentGame->Draw);
@@ -137,6 +145,7 @@ void DrawFrame() {
   gfx::Stop3D();
   UpdateButtons(gameState);
   DrawDateLine();
+  if (currentGame) Call(currentGame->Advance);
   gfx::StopDrawing();
 }
 
@@ -161,10 +170,40 @@ void HandleMenu(int32_t id) {
   }
 }
 
+void HandleKey(HostKey key) {
+  if (const int32_t id = menuBuilt ? MenuShortcut(key) : 0) {
+    HandleMenu(id);
+    return;
+  }
+  const bool undo = key == HostKey::CtrlZ || key == HostKey::Backspace;
+  if (undo && gameState.screen == SCREEN_PLAY && currentGame) Call(currentGame->Undo);
+}
+
 void HandleEvent() {
   if (pendingEvent.kind == HostEventKind::Close) quitRequested = true;
   if (pendingEvent.kind == HostEventKind::Menu) HandleMenu(pendingEvent.menuId);
+  if (pendingEvent.kind == HostEventKind::Key) HandleKey(pendingEvent.key);
   pendingEvent = {};
+}
+
+// Whether anything on the table would move on without input.
+bool NothingMoves() {
+  return MovingCards.empty() && QueuedMoves.empty() && TurningCards.empty() &&
+         PointSprites.empty() && ButtonsAtRest() && gameState.clicked == -1;
+}
+
+FrameInput CurrentFrameInput(const HostInput& input, const std::string& dateLine) {
+  return {mouse, mouseLeft, mouseRight, cursorShown, input.visible, dateLine};
+}
+
+// Whether this frame can be left out; then the host has waited for input.
+bool Rested(const HostInput& input) {
+  if (!idleSaving || quitRequested) return false;
+  const LocalTime now = host->Now();
+  const FrameInput frame = CurrentFrameInput(input, FormatDateLine(now));
+  if (!rest.MayLeaveOut(frame, pendingEvent.kind != HostEventKind::None)) return false;
+  host->WaitForInput(input.visible ? 1000 - now.millisecond : HIDDEN_WAIT_MS);
+  return true;
 }
 
 }  // namespace
@@ -173,10 +212,11 @@ void RegisterGame(const GameModule& module) { gameList.push_back(module); }
 
 void ProgramStart() {
   GamePreferences().ClearAll();
-  gameList.clear();
   currentGame = nullptr;
   quitRequested = false;
   cursorShown = false;
+  idleSaving = false;
+  rest.Reset();
   gameState = GameState{};
   mouse = {};
   mouseLeft = mouseRight = 0;
@@ -184,7 +224,7 @@ void ProgramStart() {
   ClearMovingCards();
   ClearTurningCards();
   ClearPointSprites();
-  RegisterGames();
+  gameList = CollectionGames();
 }
 
 bool InitShell(GameHost& gameHost) {
@@ -196,7 +236,7 @@ bool InitShell(GameHost& gameHost) {
   if (!OpenWindowAndSurface()) return false;
   LoadSettings(gameState, GamePreferences());
   SuperSprite3DInit();
-  BuildMenu(*host, gameList);
+  menuBuilt = BuildMenu(*host, gameList);
   LoadFonts();
   CreateAllCards();
   CreateScreenButtons();
@@ -209,10 +249,19 @@ bool InitShell(GameHost& gameHost) {
   return true;
 }
 
+void SetIdleSaving(bool on) {
+  idleSaving = on;
+  rest.Reset();
+}
+
 void RunFrame() {
-  ReadInput();
+  const HostInput input = ReadInput();
+  if (Rested(input)) return;
   DrawFrame();
+  // An event is acted on after drawing: what it changed shows in the next frame.
+  const bool eventHandled = pendingEvent.kind != HostEventKind::None;
   HandleEvent();
+  rest.Drawn(CurrentFrameInput(input, drawnDateLine), NothingMoves() && !eventHandled);
   gfx::FlipScreen();
   host->Present(gfx::FrontPixels(), gfx::SCREEN_WIDTH, gfx::SCREEN_HEIGHT);
   std::this_thread::yield();

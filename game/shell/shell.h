@@ -21,14 +21,12 @@ extern bool quitRequested;                // ends the frame loop after this fram
 extern bool cursorShown;                  // pointer made visible for this stay in the window
 extern GameState gameState;               // the one record every entry point gets
 
-// Appends a game; before InitShell.
+// Appends a game after the collection's (tests); before InitShell.
 void RegisterGame(const GameModule& module);
-// Registers the five games in menu order (game_registry.cpp).
-void RegisterGames();
 
 // Program start after the error handler: the preferences store, empty lists,
-// no current game, a fresh GameState, and the games registered. Safe to call
-// again (tests): everything the shell made before is forgotten.
+// no current game, a fresh GameState, and the collection's games in menu
+// order. Safe to call again (tests): everything the shell made before is forgotten.
 void ProgramStart();
 
 // The start-up sequence on `host` (kept until the end). On failure the message
@@ -37,7 +35,14 @@ void ProgramStart();
 bool InitShell(GameHost& host);
 
 // One pass of the frame loop, from reading the input to presenting the frame.
+// With idle saving on, a pass whose frame would show the picture already on
+// screen again and change nothing draws nothing and presents nothing: the
+// host waits for input instead (at most until the date line's next second).
 void RunFrame();
+
+// Idle saving (off after ProgramStart; the window turns it on). Whether it is
+// on changes no frame the player sees, only how many are drawn.
+void SetIdleSaving(bool on);
 // Frames until quitRequested.
 void RunFrameLoop();
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <map>
 
-#include "installer/config/language_dialog.h"
+#include "platform/os/locale.h"
 #include "setup_common/ini_file.h"
 
 namespace velva::installer {
@@ -66,11 +65,8 @@ int LanguageNumberOfLocale(const std::string& locale) {
 }
 
 int UserLanguageNumber() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return LanguageNumberOfLocale(value);
-  }
-  return 0;
+  std::string locale = os::UserLocaleName();
+  return locale.empty() ? 0 : LanguageNumberOfLocale(locale);
 }
 
 std::string MatchLanguageFile(const std::string& list, int languageNumber) {
@@ -99,7 +95,7 @@ std::string SelectLanguageFile(const std::string& list,
   if (std::count(list.begin(), list.end(), '|') <= 1) return FirstLanguageFile(list);
   std::string file = DetectLanguageFile(list);
   if (!file.empty()) return file;
-  return choose ? choose(list) : ChooseLanguageFile(list);
+  return choose ? choose(list) : "";
 }
 
 }  // namespace velva::installer

@@ -1,7 +1,8 @@
 // Which language file the installer loads. The list in [Settings] Language
 // reads "file#number|file#number|": the number is the primary language
 // (7 German, 9 English, 12 French, ...) and every entry ends in "|". The
-// user's language comes from LC_ALL, LC_MESSAGES or LANG.
+// user's language is the system's (os::UserLocaleName). The dialog that asks
+// when nothing matches is the caller's (installer/wizard/language_dialog.h).
 #pragma once
 
 #include <functional>
@@ -25,7 +26,7 @@ std::string FirstLanguageFile(const std::string& list);
 // "C"/"POSIX" 9); 0 for empty or unknown names.
 int LanguageNumberOfLocale(const std::string& locale);
 
-// The user's language from the first non-empty of LC_ALL, LC_MESSAGES, LANG.
+// The user's language: the number of the system's locale name for messages.
 int UserLanguageNumber();
 
 // The file of the last entry whose number equals `languageNumber`; "" when none.
@@ -41,9 +42,10 @@ int LanguageNumber();
 std::vector<std::string> LanguageDialogLines(const std::string& list);
 
 // The whole choice: one entry is taken as it is; otherwise the user's
-// language, and when that matches nothing the dialog (`choose`, by default
-// ChooseLanguageFile). "" means: no language file.
+// language, and when that matches nothing `choose` (the dialog, e.g.
+// ChooseLanguageFile; it gets the list). "" means: no language file, also
+// when `choose` is empty.
 std::string SelectLanguageFile(const std::string& list,
-                               const std::function<std::string(const std::string&)>& choose = {});
+                               const std::function<std::string(const std::string&)>& choose);
 
 }  // namespace velva::installer

@@ -145,7 +145,7 @@ int RunHookProgram(const std::string& setupFolder, const std::string& name) {
 
 std::unique_ptr<WhileHook> StartWhileHookProgram(const std::string& setupFolder) {
   HookProcess process = StartWhileHook(setupFolder);
-  if (process.handle.pid == 0) return nullptr;
+  if (!process.Started()) return nullptr;
   return std::make_unique<RunningWhileHook>(process);
 }
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "installer/config/language_dialog.h"
+#include "installer/wizard/language_dialog.h"
 #include "installer/main/machine_actions.h"
-#include "installer/package/setup_folder.h"
+#include "installer/main/setup_folder.h"
 #include "installer/wizard/installation.h"
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"

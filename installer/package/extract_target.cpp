@@ -1,110 +1,70 @@
-// Directory-handle based creation of folders and files for extraction.
+// Folder-handle based creation of folders and files for extraction.
 #include "installer/package/extract_target.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 
-#include "installer/package/folder_path.h"
-#include "installer/package/package_format.h"
+#include "platform/os/file_changes.h"
+#include "platform/os/file_replacement.h"
+#include "platform/os/file_time.h"
 
 namespace velva::installer {
 namespace {
 
-int OpenChild(int parent, const std::string& name) {
-  int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  if (mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return -1;
-  return openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-std::string TemporaryName(const std::string& leaf) {
-  uint32_t r = 0;
-  if (getrandom(&r, sizeof r, 0) != sizeof r) r = uint32_t(getpid()) ^ uint32_t(time(nullptr));
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%08x", r);
-  return "." + leaf.substr(0, 200) + suffix + ".part";
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-bool SetLastWrite(int fd, uint64_t ticks) {
-  int64_t since = int64_t(ticks) - kFileTimeUnixEpoch;
-  int64_t sec = since / kTicksPerSecond;
-  int64_t rest = since % kTicksPerSecond;
-  if (rest < 0) {
-    rest += kTicksPerSecond;
-    --sec;
-  }
-  timespec times[2] = {{0, UTIME_OMIT}, {time_t(sec), long(rest * 100)}};
-  return futimens(fd, times) == 0;
-}
-
-mode_t ModeFor(const uint8_t* data, size_t size) {
+os::NewFileAccess AccessFor(const uint8_t* data, size_t size) {
   bool program = (size >= 4 && std::memcmp(data, "\x7f" "ELF", 4) == 0) ||
                  (size >= 2 && data[0] == '#' && data[1] == '!');
-  return program ? 0755 : 0644;
+  return program ? os::NewFileAccess::InstalledProgram : os::NewFileAccess::Installed;
 }
 
 }  // namespace
 
-DestinationFolder::DestinationFolder(const std::string& nativeRoot) {
-  std::string root = nativeRoot.empty() ? "." : nativeRoot;
-  if (root.back() != '/') root += '/';
-  CreateFolderPath(root);
-  root_ = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+namespace {
+
+// Tells folderCreating about every missing folder along path, parents first.
+void AnnounceMissingFolders(const std::string& path, const std::function<void(const std::string&)>& folderCreating) {
+  if (!folderCreating) return;
+  for (size_t end = 1; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != '/') continue;
+    std::string prefix = path.substr(0, end);
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (os::KindOfPath(prefix) == os::PathKind::Missing) folderCreating(prefix);
+  }
 }
 
-DestinationFolder::~DestinationFolder() {
-  if (root_ >= 0) close(root_);
+}  // namespace
+
+DestinationFolder::DestinationFolder(const std::string& nativeRoot,
+                                     std::function<void(const std::string&)> folderCreating)
+    : rootPath_(nativeRoot.empty() || nativeRoot.back() == '/' ? nativeRoot : nativeRoot + "/"),
+      folderCreating_(std::move(folderCreating)) {
+  AnnounceMissingFolders(rootPath_, folderCreating_);
+  root_ = os::FolderHandle::OpenOrCreate(nativeRoot);
 }
 
-int DestinationFolder::OpenFolder(const std::string& relative) const {
-  int fd = dup(root_);
+os::FolderHandle DestinationFolder::OpenFolder(const std::string& relative) const {
+  os::FolderHandle folder = root_.Duplicate();
   size_t start = 0;
-  while (fd >= 0 && start < relative.size()) {
+  while (folder.IsOpen() && start < relative.size()) {
     size_t end = relative.find('/', start);
     if (end == std::string::npos) end = relative.size();
-    int child = OpenChild(fd, relative.substr(start, end - start));
-    close(fd);
-    fd = child;
+    if (folderCreating_ && !rootPath_.empty()) {
+      std::string path = rootPath_ + relative.substr(0, end);
+      if (os::KindOfPath(path) == os::PathKind::Missing) folderCreating_(path);
+    }
+    folder = folder.OpenOrCreateChild(relative.substr(start, end - start));
     start = end + 1;
   }
-  return fd;
+  return folder;
 }
 
-int64_t ExistingFileSize(int dirFd, const std::string& leaf) {
-  struct stat st;
-  if (fstatat(dirFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return int64_t(st.st_size);
-}
-
-bool WriteFileAtomically(int dirFd, const std::string& leaf, const uint8_t* data, size_t size,
-                         uint64_t lastWriteTicks) {
-  std::string temp = TemporaryName(leaf);
-  int fd = openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ModeFor(data, size));
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data, size);
-  ok = SetLastWrite(fd, lastWriteTicks) && ok;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = renameat(dirFd, temp.c_str(), dirFd, leaf.c_str()) == 0;
-  if (!ok) unlinkat(dirFd, temp.c_str(), 0);
-  return ok;
+bool WriteFileAtomically(const os::FolderHandle& folder, const std::string& leaf, const uint8_t* data,
+                         size_t size, uint64_t lastWriteTicks) {
+  // The destination holds files of others: the temporary name must meet none.
+  os::FileReplacement file;
+  if (!file.Begin(folder, leaf, AccessFor(data, size), os::TemporaryName::Unique)) return false;
+  bool ok = size == 0 || file.Write(data, size);
+  ok = file.SetLastWriteTime(os::FileTimeFromTicks(lastWriteTicks)) && ok;
+  return ok && file.Commit();
 }
 
 }  // namespace velva::installer

@@ -2,17 +2,13 @@
 // before anything is allocated, and sequential extraction of the file data.
 #include "installer/package/package_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <new>
 
 #include "installer/package/block_decoder.h"
 #include "installer/package/entry_name.h"
 #include "installer/package/extract_target.h"
 #include "installer/package/package_format.h"
+#include "platform/os/input_file.h"
 
 namespace velva::installer {
 namespace {
@@ -25,40 +21,51 @@ struct Trailer {
   uint32_t firstDataOffset;
 };
 
+// The carrier file, read from a position that extraction moves along.
 class Carrier {
  public:
-  // Non-blocking so that a FIFO in place of the carrier cannot stall the opener.
-  explicit Carrier(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-  ~Carrier() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Carrier(const Carrier&) = delete;
-  Carrier& operator=(const Carrier&) = delete;
+  explicit Carrier(const std::string& path) : file_(path) {}
 
-  bool IsOpen() const { return fd_ >= 0; }
-  uint64_t Size() const {
-    struct stat st;
-    return fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
+  bool IsOpen() const { return file_.IsOpen(); }
+  uint64_t Size() const { return file_.Size(); }
+  bool Seek(uint64_t offset) {
+    position_ = offset;
+    return true;
   }
-  bool Seek(uint64_t offset) { return lseek(fd_, off_t(offset), SEEK_SET) == off_t(offset); }
   // Reads exactly n bytes from the current position.
   bool Read(uint8_t* buf, size_t n) {
-    while (n > 0) {
-      ssize_t got = read(fd_, buf, n);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      buf += got;
-      n -= size_t(got);
-    }
+    if (!file_.ReadAt(position_, buf, n)) return false;
+    position_ += n;
     return true;
   }
   bool ReadAt(uint64_t offset, uint8_t* buf, size_t n) { return Seek(offset) && Read(buf, n); }
 
  private:
-  int fd_;
+  os::InputFile file_;
+  uint64_t position_ = 0;
 };
 
 Carrier* g_carrier = nullptr;  // open only inside ExtractPackage
+std::string g_destination;     // native, final "/"; set while ExtractPackage runs
+
+// Creates or replaces leaf in folder with the entry's data, telling the
+// observer first and trying the other way after a failure.
+bool PutFile(const PackageEntry& e, const os::FolderHandle& folder, const std::string& leaf, const uint8_t* data,
+             size_t size) {
+  std::string path = g_destination + NativePath(e.name);
+  if (g_state.fileWriting && !g_state.fileWriting(path)) return false;
+  auto put = [&] { return folder.IsOpen() && WriteFileAtomically(folder, leaf, data, size, e.lastWriteTime); };
+  if (put()) return true;
+  if (g_state.writeAfterFailure) return g_state.writeAfterFailure(path, data, size);
+  return g_state.retryAfterLogin && g_state.retryAfterLogin() && put();
+}
+
+// Lists the files from index on as unwritten after an interruption.
+void ListRest(size_t index) {
+  for (size_t i = index; i < g_state.entries.size(); ++i)
+    if (g_state.entries[i].kind == kKindFile) g_state.unwritten.push_back(g_state.entries[i].name);
+  g_state.error = "The unpacking of " + g_state.carrierPath + " was interrupted";
+}
 
 bool Refuse(const std::string& why) {
   g_state.entries.clear();
@@ -164,13 +171,12 @@ bool OpenPackage(const std::string& carrierPath, std::function<void()> progress)
   }
 }
 
-bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write) {
+bool ExtractEntry(size_t index, const os::FolderHandle& folder, const std::string& leaf, bool write) {
   if (index >= g_state.entries.size() || g_carrier == nullptr) return false;
   const PackageEntry& e = g_state.entries[index];
   if (e.size <= 0) {
     // An empty entry reads no data; a kept file is not truncated by it.
-    if (write && (dirFd < 0 || !WriteFileAtomically(dirFd, leaf, nullptr, 0, e.lastWriteTime)))
-      g_state.unwritten.push_back(e.name);
+    if (write && !PutFile(e, folder, leaf, nullptr, 0)) g_state.unwritten.push_back(e.name);
     return true;
   }
   std::vector<uint8_t> stored(size_t(e.storedSize));
@@ -191,8 +197,8 @@ bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write) 
     decoded.resize(size_t(e.size));
     data = &decoded;
   }
-  auto put = [&] { return dirFd >= 0 && WriteFileAtomically(dirFd, leaf, data->data(), data->size(), e.lastWriteTime); };
-  if (!put() && !(g_state.retryAfterLogin && g_state.retryAfterLogin() && put())) g_state.unwritten.push_back(e.name);
+  if (!PutFile(e, folder, leaf, data->data(), data->size())) g_state.unwritten.push_back(e.name);
+  g_state.currentEntry = index;
   if (g_state.progress) g_state.progress();
   return true;
 }
@@ -206,11 +212,9 @@ bool ExtractFile(size_t index, const DestinationFolder& dest, const std::vector<
   size_t slash = native.rfind('/');
   std::string folder = slash == std::string::npos ? "" : native.substr(0, slash);
   std::string leaf = native.substr(slash == std::string::npos ? 0 : slash + 1);
-  int dirFd = dest.OpenFolder(folder);
-  bool kept = dirFd >= 0 && IsKept(e.name, keep) && ExistingFileSize(dirFd, leaf) > 0;
-  bool ok = ExtractEntry(index, dirFd, leaf, !kept);
-  if (dirFd >= 0) close(dirFd);
-  return ok;
+  os::FolderHandle handle = dest.OpenFolder(folder);
+  bool kept = handle.IsOpen() && IsKept(e.name, keep) && handle.RegularFileSize(leaf) > 0;
+  return ExtractEntry(index, handle, leaf, !kept);
 }
 
 }  // namespace
@@ -221,15 +225,20 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
   Carrier carrier(g_state.carrierPath);
   if (!carrier.IsOpen() || !carrier.Seek(g_state.firstDataOffset)) return true;
   std::vector<std::string> keep = KeepListExtensions(keepList);
-  DestinationFolder dest(NativePath(destination));
+  g_destination = NativePath(destination);
+  if (g_destination.empty() || g_destination.back() != '/') g_destination += '/';
+  DestinationFolder dest(g_destination, g_state.folderCreating);
   g_carrier = &carrier;
   bool result = true;
   try {
     for (size_t i = 0; i < g_state.entries.size() && g_state.error.empty(); ++i) {
       const PackageEntry& e = g_state.entries[i];
+      if (g_state.stopRequested && g_state.stopRequested()) {
+        ListRest(i);
+        break;
+      }
       if (e.kind == kKindFolder) {
-        int fd = dest.OpenFolder(NativePath(e.name));
-        if (fd >= 0) close(fd);
+        dest.OpenFolder(NativePath(e.name));
       } else if (e.kind == kKindFile && !ExtractFile(i, dest, keep)) {
         result = false;
       }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/folder_handle.h"
+
 namespace velva::installer {
 
 struct PackageEntry {
@@ -25,9 +27,23 @@ struct PackageState {
   uint32_t firstDataOffset = 0;
   int64_t totalSize = 0;                // sum of all entry sizes, bytes
   std::function<void()> progress;       // after each file written, or empty
+  size_t currentEntry = 0;              // index of the entry the progress call is about
   // Asked once when a target file cannot be created; true when it is worth
   // trying again (the administrator login). Empty: no retry.
   std::function<bool()> retryAfterLogin;
+  // Told before extraction makes a folder or creates or replaces a file (full
+  // native paths), so that an installation can record the change and take it
+  // back. A fileWriting that returns false skips the file (it is listed in
+  // unwritten). Either may be empty.
+  std::function<void(const std::string& path)> folderCreating;
+  std::function<bool(const std::string& path)> fileWriting;
+  // Asked when a file cannot be created: writes the bytes another way (after
+  // the administrator login) and returns true, or returns false. Used in
+  // place of retryAfterLogin when set.
+  std::function<bool(const std::string& path, const uint8_t* data, size_t size)> writeAfterFailure;
+  // Asked before each entry: true stops the extraction; the files not yet
+  // written are listed in unwritten and error says it was interrupted.
+  std::function<bool()> stopRequested;
   std::vector<PackageEntry> entries;
   // Names of files the last ExtractPackage could not create; their data was
   // skipped and the extraction went on.
@@ -55,9 +71,10 @@ bool OpenPackage(const std::string& carrierPath, std::function<void()> progress 
 bool ExtractPackage(const std::string& destination, const std::string& keepList);
 
 // Reads the data of the entry at index from the open carrier; with write set,
-// writes it into the folder dirFd under leaf. False without write, or when the
-// data is damaged (error set). Used by ExtractPackage.
-bool ExtractEntry(size_t index, int dirFd, const std::string& leaf, bool write);
+// writes it into `folder` under leaf (a folder that is not open makes the
+// file unwritten). False without write, or when the data is damaged (error
+// set). Used by ExtractPackage.
+bool ExtractEntry(size_t index, const os::FolderHandle& folder, const std::string& leaf, bool write);
 
 // Ends reading; the state keeps its entry list until the next OpenPackage.
 void ClosePackage();

@@ -1,28 +1,38 @@
 // Text of the builder's "uninstall.dat" and the folder walk that feeds it.
 #include "installer/uninstall_data/first_uninstall_data.h"
 
-#include "platform/os/folder_listing.h"
-
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cstdio>
+
+#include "platform/os/file_info.h"
+#include "platform/os/folder_listing.h"
+#include "setup_common/ini_file.h"
 
 namespace velva::installer {
 namespace {
-
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
-
-// A line break inside a value would split its line; it is written as a space.
-void Key(std::string& out, const std::string& key, std::string value) {
-  std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  Line(out, key + " = " + value);
-}
 
 std::string Numbered(char prefix, size_t n) {
   char key[32];
   std::snprintf(key, sizeof key, "%c%04zu", prefix, n);
   return key;
+}
+
+setup::IniFile Document(const FirstUninstallData& data) {
+  setup::IniFile ini;
+  ini.AppendComment("Uninstall data written by dvpack " + data.toolVersion);
+  ini.AppendComment("The installer adds its own groups when it installs.");
+  ini.AppendGroup("Settings");
+  ini.AppendKey("ProgName", data.progName);
+  ini.AppendKey("Version", data.version);
+  ini.AppendKey("NoDelAll", data.noDelAll ? "1" : "0");
+  ini.AppendKey("MutexString", data.mutexString);
+  ini.AppendKey("Script", data.script ? "1" : "0");
+  ini.AppendGroup("Files");
+  for (size_t i = 0; i < data.files.size(); ++i) ini.AppendKey(Numbered('F', i + 1), data.files[i]);
+  if (!data.dirs.empty()) {
+    ini.AppendGroup("Dirs");
+    for (size_t i = 0; i < data.dirs.size(); ++i) ini.AppendKey(Numbered('D', i + 1), data.dirs[i]);
+  }
+  return ini;
 }
 
 void Walk(const std::string& folder, const std::string& prefix, std::vector<std::string>& files,
@@ -31,12 +41,12 @@ void Walk(const std::string& folder, const std::string& prefix, std::vector<std:
   if (!os::ListFolder(folder, names)) return;
   for (const std::string& n : names) {
     std::string path = folder + "/" + n;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
+    os::FileInfo info;
+    if (!os::GetFileInfo(path, info)) continue;
+    if (info.kind == os::FileKind::Folder) {
       Walk(path, prefix + n + "\\", files, dirs);
       dirs.push_back(prefix + n);
-    } else if (S_ISREG(st.st_mode) && !(prefix.empty() && n == "uninstall.dat")) {
+    } else if (info.kind == os::FileKind::File && !(prefix.empty() && n == "uninstall.dat")) {
       // The data file itself is not an installed file: a second run must not list it.
       files.push_back(prefix + n);
     }
@@ -46,29 +56,16 @@ void Walk(const std::string& folder, const std::string& prefix, std::vector<std:
 }  // namespace
 
 std::string FormatFirstUninstallData(const FirstUninstallData& data) {
-  std::string out;
-  Line(out, "; Uninstall data written by dvpack " + data.toolVersion);
-  Line(out, "; The installer adds its own groups when it installs.");
-  Line(out, "[Settings]");
-  Key(out, "ProgName", data.progName);
-  Key(out, "Version", data.version);
-  Key(out, "NoDelAll", data.noDelAll ? "1" : "0");
-  Key(out, "MutexString", data.mutexString);
-  Key(out, "Script", data.script ? "1" : "0");
-  Line(out, "[Files]");
-  for (size_t i = 0; i < data.files.size(); ++i) Key(out, Numbered('F', i + 1), data.files[i]);
-  if (!data.dirs.empty()) {
-    Line(out, "[Dirs]");
-    for (size_t i = 0; i < data.dirs.size(); ++i) Key(out, Numbered('D', i + 1), data.dirs[i]);
-  }
-  bool ascii = std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? out : "\xEF\xBB\xBF" + out;
+  return Document(data).Serialize();
+}
+
+bool SaveFirstUninstallData(const FirstUninstallData& data, const std::string& path) {
+  return Document(data).Save(path);
 }
 
 bool ListInstalledItems(const std::string& folder, std::vector<std::string>& files,
                         std::vector<std::string>& dirs) {
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (!os::IsFolder(folder)) return false;
   Walk(folder, "", files, dirs);
   return true;
 }

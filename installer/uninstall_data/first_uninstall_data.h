@@ -19,10 +19,14 @@ struct FirstUninstallData {
   std::vector<std::string> dirs;    // same; no group when empty
 };
 
-// The file text: two comment lines, [Settings], [Files] with keys F0001…,
-// [Dirs] with D0001…; "key = value" lines ending in CR LF. A UTF-8
-// byte-order mark leads when any text is not ASCII.
+// The file text, written through the one INI writer: two comment lines,
+// [Settings], [Files] with keys F0001…, [Dirs] with D0001…; "key = value"
+// lines ending in CR LF. A UTF-8 byte-order mark leads when any text is not
+// ASCII.
 std::string FormatFirstUninstallData(const FirstUninstallData& data);
+
+// Writes that text to `path` as a safe replacement; false on failure.
+bool SaveFirstUninstallData(const FirstUninstallData& data, const std::string& path);
 
 // Files and sub-folders of folder (native path) in package form: files
 // sorted by name (without a top-level "uninstall.dat"), sub-folders deepest

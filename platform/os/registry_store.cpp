@@ -1,14 +1,11 @@
 #include "platform/os/registry_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
 #include <functional>
 
+#include "platform/os/file_lock.h"
+#include "platform/os/file_replacement.h"
+#include "platform/os/folders.h"
+#include "platform/os/input_file.h"
 #include "platform/os/registry_document.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/user_rights.h"
@@ -18,7 +15,7 @@ namespace velva::os {
 namespace {
 
 // A registry file larger than this is not ours to read or rewrite.
-constexpr off_t kMaxStoreBytes = 16 * 1024 * 1024;
+constexpr uint64_t kMaxStoreBytes = 16 * 1024 * 1024;
 
 const char* RootName(RegistryRoot root) {
   return root == RegistryRoot::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
@@ -38,72 +35,9 @@ std::string ChangeablePath(RegistryRoot root, const std::string& key) {
   return NormalizeRegistryPath(key).empty() ? "" : StorePath(root, key);
 }
 
-// Holds an exclusive flock on the store's ".lock" file while alive.
-class StoreLock {
- public:
-  explicit StoreLock(const std::string& file) {
-    fd_ = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        close(fd_);
-        fd_ = -1;
-      }
-    }
-  }
-  ~StoreLock() {
-    if (fd_ >= 0) close(fd_);  // closing drops the lock
-  }
-  StoreLock(const StoreLock&) = delete;
-  StoreLock& operator=(const StoreLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
 // A missing file reads as empty; an unreadable or oversized one fails.
 bool ReadStoreFile(const std::string& file, std::string& text) {
-  text.clear();
-  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  struct stat info {};
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxStoreBytes;
-  if (ok) {
-    text.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (ok && done < text.size()) {
-      ssize_t got = read(fd, text.data() + done, text.size() - done);
-      if (got < 0 && errno == EINTR) continue;
-      ok = got > 0;
-      if (ok) done += static_cast<size_t>(got);
-    }
-  }
-  close(fd);
-  return ok;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
-
-// Writes a sibling temporary file and renames it over the store. Like the
-// other platform's machine keys, the machine store is readable by every user.
-bool ReplaceStoreFile(const std::string& file, const std::string& text, mode_t mode) {
-  std::string temp = file + ".tmp." + std::to_string(getpid());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;  // whatever the umask
-  ok = (close(fd) == 0) && ok;
-  if (ok && rename(temp.c_str(), file.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
+  return ReadWholeFile(file, kMaxStoreBytes, text) != WholeFileRead::Failed;
 }
 
 bool LoadDocument(RegistryRoot root, RegistryDocument& doc) {
@@ -123,15 +57,17 @@ ChangeOutcome ChangeStore(RegistryRoot root, const std::function<bool(RegistryDo
   if (!RegistryRootWritable(root)) return ChangeOutcome::NoStore;
   std::string file = RegistryFilePath(root);
   if (file.empty()) return ChangeOutcome::NoStore;
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-  StoreLock lock(file);
+  CreateFolders(file.substr(0, file.rfind('/')));
+  FileLock lock(file + ".lock");
   RegistryDocument doc;
   if (!lock.held() || !LoadDocument(root, doc)) return ChangeOutcome::NoStore;
   if (!change(doc)) return ChangeOutcome::Refused;
-  mode_t mode = root == RegistryRoot::CurrentUser ? 0600 : 0644;
-  return ReplaceStoreFile(file, doc.Serialize(RootName(root)), mode) ? ChangeOutcome::Saved
-                                                                      : ChangeOutcome::SaveFailed;
+  // Like the other platform's machine keys, the machine store is readable by every user.
+  NewFileAccess access =
+      root == RegistryRoot::CurrentUser ? NewFileAccess::OwnerOnly : NewFileAccess::ReadableByAll;
+  return ReplaceFile(file, doc.Serialize(RootName(root)), access, TemporaryName::Beside)
+             ? ChangeOutcome::Saved
+             : ChangeOutcome::SaveFailed;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // REGEDIT4-style text files. Current user: $XDG_CONFIG_HOME/drovanix/registry/
 // user.reg; local machine (classes root is its "Software\Classes"):
 // $DROVANIX_SYSROOT/var/lib/drovanix/registry/machine.reg. Every change locks
-// the file (flock on a sibling ".lock") and replaces it atomically, so two
+// the file (a lock on a sibling ".lock" file) and replaces it safely, so two
 // processes changing one store at once lose nothing. Key paths use "\" between
 // components; keys and value names compare without regard to ASCII case.
 #pragma once

@@ -23,7 +23,7 @@ std::string SystemRootPrefix();
 enum class SystemFolder {
   ProgramFiles,  // ~/.local/opt/ for a user, SYSROOT/opt/ for root
   CommonFiles,   // ProgramFiles + "common/"
-  Temp,          // $TMPDIR, else /tmp/
+  Temp,          // $TMPDIR when absolute, else /tmp/: the one temporary folder of the programs
   Windows,       // configuration folder: $XDG_CONFIG_HOME/ for a user, SYSROOT/etc/ for root
   System,        // shared libraries: ~/.local/lib/ for a user, SYSROOT/usr/local/lib/ for root
   Current,       // the process's working folder
@@ -31,6 +31,10 @@ enum class SystemFolder {
 
 // The folder's path with a final "/"; "" when it cannot be determined.
 std::string SystemFolderPath(SystemFolder which);
+
+// One XDG user folder by its user-dirs.dirs key (e.g. "XDG_DOWNLOAD_DIR"),
+// else HOME + "/" + `fallbackName`; with a final "/", "" when HOME is unknown.
+std::string XdgUserDir(const std::string& key, const std::string& fallbackName);
 
 // The folder for a shell folder number (0 desktop, 2 start-menu programs,
 // 5 documents, 7 startup, 20 fonts, 23 all users' programs, 26 application

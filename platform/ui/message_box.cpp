@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "platform/ui/message_box.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -7,23 +7,10 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/fl_ask.H>
-#include <FL/x.H>
 
 #include <algorithm>
 
 namespace velva::ui {
-
-bool DisplayAvailable() {
-  static const bool available = [] {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    // FLTK keeps this connection: closing it and letting FLTK open its own
-    // could meet a server that resets after its last client left.
-    fl_open_display(display);
-    return true;
-  }();
-  return available;
-}
 
 bool ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon) {
   if (!DisplayAvailable()) return false;

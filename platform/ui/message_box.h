@@ -1,5 +1,4 @@
-// FLTK glue shared by the programs: whether a display can be reached and a
-// modal message box with a title and an icon.
+// A modal message box with a title and an icon, shared by the programs.
 #pragma once
 
 #include <functional>
@@ -8,14 +7,11 @@
 
 class Fl_Window;
 
+#include "platform/ui/display.h"  // DisplayAvailable, which the box asks first
+
 namespace velva::ui {
 
 enum class BoxIcon { Error, Warning, Information, Question };
-
-// True when an X display can be opened (checked once, then remembered); the
-// connection is then FLTK's. FLTK ends the process when it cannot reach a
-// display, so ask before any window.
-bool DisplayAvailable();
 
 // Shows a modal box with an OK button and waits for it. Without a display it
 // shows nothing and returns false.

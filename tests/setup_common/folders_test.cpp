@@ -1,12 +1,12 @@
 #include "setup_common/folders.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "setup_common/registry_values.h"
+#include "platform/os/user_rights.h"
 #include "tests/setup_common/test_environment.h"
 
 using namespace velva::os;
@@ -45,7 +45,7 @@ TEST(Folders, ResolveFolderText) {
 
 TEST(Folders, DevelopmentFolderComesFromTheRegisteredCommand) {
   TestEnvironment env;
-  if (geteuid() != 0) GTEST_SKIP() << "writes machine keys: needs root";
+  if (!velva::os::EffectiveUserIsRoot()) GTEST_SKIP() << "writes machine keys: needs root";
   EXPECT_EQ(SpecialFolder(-7), "");
   ASSERT_EQ(WriteRegistryString(RegistryRoot::ClassesRoot,
                                 "Applications\\PureBasic.exe\\shell\\open\\command", "",
@@ -112,6 +112,16 @@ TEST(Folders, EnsureFolderCreatesParents) {
   EXPECT_TRUE(EnsureFolder(folder));  // already there
   env.WriteFile("file", "x");
   EXPECT_FALSE(EnsureFolder(env.Root() + "/file/sub"));
+}
+
+TEST(Folders, CreateFolderPathCreatesOnlyComponentsEndingInASeparator) {
+  TestEnvironment env;
+  std::string root = env.Root();
+  CreateFolderPath(root + "\\a\\b\\c");
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(root) / "a/b"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root) / "a/b/c"));
+  CreateFolderPath(root + "/a/b/c/");
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(root) / "a/b/c"));
 }
 
 }  // namespace

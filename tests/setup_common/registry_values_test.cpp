@@ -25,7 +25,7 @@ TEST(RegistryValues, WriteResultsNameHowFarTheWriteGot) {
 
   // The key exists and can be read, but the new file cannot be put in place.
   std::string folder = env.Home() + "/.config/drovanix/registry/";
-  std::filesystem::create_directories(folder + "user.reg.tmp." + std::to_string(getpid()));
+  std::filesystem::create_directories(folder + "user.reg.tmp");  // where the new file would go
   EXPECT_EQ(WriteRegistryString(RegistryRoot::CurrentUser, "Software\\X", "v", "1"), 1);
 
   if (geteuid() != 0) GTEST_SKIP() << "changes its effective user: needs root";

@@ -3,9 +3,7 @@
 // variables are cleared; everything is restored and removed afterwards.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,13 +12,24 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/environment.h"
+#include "platform/os/folders.h"
+#include "platform/os/random_bytes.h"
+#include "platform/os/user_rights.h"
+
 namespace velva::setup::testing {
 
 class TestEnvironment {
  public:
   TestEnvironment() {
-    char pattern[] = "/tmp/drovanix-test-XXXXXX";
-    root_ = mkdtemp(pattern) ? pattern : "";
+    // Not under $TMPDIR: the test changes it.
+    for (int attempt = 0; attempt < 16 && root_.empty(); ++attempt) {
+      uint64_t r = 0;
+      os::FillRandomBytes(&r, sizeof r);
+      char path[64];
+      std::snprintf(path, sizeof path, "/tmp/drovanix-test-%016llx", static_cast<unsigned long long>(r));
+      if (os::CreatePrivateFolder(path)) root_ = path;
+    }
     Set("HOME", root_ + "/home");
     Set("XDG_CONFIG_HOME", root_ + "/home/.config");
     Set("XDG_DATA_HOME", root_ + "/home/.local/share");
@@ -32,11 +41,10 @@ class TestEnvironment {
   }
   ~TestEnvironment() {
     for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value) os::SetEnvironmentVariable(name, *value);
+      else os::UnsetEnvironmentVariable(name);
     }
-    std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    if (!root_.empty()) os::RemoveFolderTree(root_);
   }
   TestEnvironment(const TestEnvironment&) = delete;
   TestEnvironment& operator=(const TestEnvironment&) = delete;
@@ -46,16 +54,16 @@ class TestEnvironment {
   std::string SysRoot() const { return root_ + "/sys"; }
   // Where programs go: machine-wide for root, in the home folder otherwise.
   std::string ProgramFiles() const {
-    return geteuid() == 0 ? SysRoot() + "/opt/" : Home() + "/.local/opt/";
+    return os::EffectiveUserIsRoot() ? SysRoot() + "/opt/" : Home() + "/.local/opt/";
   }
 
   void Set(const std::string& name, const std::string& value) {
     Remember(name);
-    setenv(name.c_str(), value.c_str(), 1);
+    os::SetEnvironmentVariable(name, value);
   }
   void Unset(const std::string& name) {
     Remember(name);
-    unsetenv(name.c_str());
+    os::UnsetEnvironmentVariable(name);
   }
 
   // Writes a file (making its folders) below the root; returns its path.
@@ -69,8 +77,7 @@ class TestEnvironment {
  private:
   void Remember(const std::string& name) {
     if (saved_.count(name)) return;
-    const char* value = getenv(name.c_str());
-    saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    saved_[name] = os::EnvironmentVariable(name);
   }
 
   std::string root_;

@@ -2,13 +2,13 @@
 #include "tools/pack/dvpack_cli.h"
 
 #include <algorithm>
-#include <ctime>
-#include <fstream>
+#include <cstdio>
 #include <iomanip>
 
 #include "installer/package/package_format.h"
 #include "installer/package/package_reader.h"
 #include "installer/uninstall_data/first_uninstall_data.h"
+#include "platform/os/file_time.h"
 #include "tools/pack/package_writer.h"
 
 namespace velva::pack {
@@ -64,12 +64,12 @@ void WarnSkipped(const std::vector<std::string>& skipped, std::ostream& err) {
   for (const std::string& path : skipped) err << "dvpack: left out (not a file or folder): " << path << "\n";
 }
 
+// A package time in UTC; every 64-bit value has its date (up to year 60056).
 std::string TimeText(uint64_t ticks) {
-  time_t t = time_t((int64_t(ticks) - installer::kFileTimeUnixEpoch) / installer::kTicksPerSecond);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  os::CalendarTime t = os::UtcCalendarTime(os::FileTimeFromTicks(ticks));
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(t.year), t.month,
+                t.day, t.hour, t.minute, t.second);
   return buf;
 }
 
@@ -143,9 +143,7 @@ int UninstallData(const Args& a, std::ostream& out, std::ostream& err) {
   const std::string& folder = a.positional[0];
   if (!installer::ListInstalledItems(folder, d.files, d.dirs)) return Fail(err, "not a folder: " + folder);
   std::string path = folder + "/uninstall.dat";
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << installer::FormatFirstUninstallData(d);
-  if (!file.flush()) return Fail(err, "cannot write " + path);
+  if (!installer::SaveFirstUninstallData(d, path)) return Fail(err, "cannot write " + path);
   out << "wrote " << path << "\n";
   return 0;
 }

@@ -2,16 +2,12 @@
 // follow once all stored sizes are known.
 #include "tools/pack/package_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "installer/package/package_format.h"
+#include "platform/os/file_info.h"
 #include "platform/os/folder_listing.h"
 
 namespace velva::pack {
@@ -19,10 +15,6 @@ namespace {
 
 using installer::AppendLe32;
 using installer::AppendLe64;
-
-uint64_t ToTicks(const statx_timestamp& t) {
-  return uint64_t(int64_t(t.tv_sec) * installer::kTicksPerSecond + t.tv_nsec / 100 + installer::kFileTimeUnixEpoch);
-}
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   std::ifstream in(path, std::ios::binary);
@@ -40,19 +32,20 @@ void Collect(const std::string& folder, const std::string& prefix, std::vector<S
   }
   for (const std::string& n : names) {
     std::string path = folder + "/" + n;
-    struct statx sx;
-    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+    os::FileInfo info;
+    if (!os::GetFileInfo(path, info)) {
       skipped.push_back(path);
       continue;
     }
+    // Times outside the package's range (before 1601, far future) are clamped.
     SourceEntry e;
-    e.lastWriteTime = ToTicks(sx.stx_mtime);
-    e.creationTime = (sx.stx_mask & STATX_BTIME) ? ToTicks(sx.stx_btime) : e.lastWriteTime;
-    if (S_ISDIR(sx.stx_mode)) {
+    e.lastWriteTime = os::TicksFromFileTime(info.lastWrite);
+    e.creationTime = info.creation ? os::TicksFromFileTime(*info.creation) : e.lastWriteTime;
+    if (info.kind == os::FileKind::Folder) {
       e.name = prefix + n + "\\";
       out.push_back(e);
       Collect(path, prefix + n + "\\", out, skipped);
-    } else if (S_ISREG(sx.stx_mode)) {
+    } else if (info.kind == os::FileKind::File) {
       e.name = prefix + n;
       e.kind = installer::kKindFile;
       e.path = path;
@@ -71,17 +64,13 @@ struct Written {
 
 class PackageSink {
  public:
-  PackageSink(FILE* f, uint64_t start) : f_(f), pos_(start), first_(start) {}
-  bool Put(const uint8_t* data, size_t n) {
-    pos_ += n;
-    return n == 0 || std::fwrite(data, 1, n, f_) == n;
-  }
-  uint64_t Position() const { return pos_; }
+  explicit PackageSink(os::FileReplacement& out) : out_(out), first_(out.Size()) {}
+  bool Put(const uint8_t* data, size_t n) { return n == 0 || out_.Write(data, n); }
+  uint64_t Position() const { return out_.Size(); }
   uint64_t First() const { return first_; }
 
  private:
-  FILE* f_;
-  uint64_t pos_;
+  os::FileReplacement& out_;
   uint64_t first_;
 };
 
@@ -151,8 +140,7 @@ bool PutDirectoryAndTrailer(PackageSink& sink, const std::string& dir, const Pac
 
 bool CollectFolder(const std::string& folder, std::vector<SourceEntry>& out, std::vector<std::string>& skipped,
                    std::string& error) {
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (!os::IsFolder(folder)) {
     error = "not a folder: " + folder;
     return false;
   }
@@ -160,41 +148,49 @@ bool CollectFolder(const std::string& folder, std::vector<SourceEntry>& out, std
   return true;
 }
 
-bool AppendPackage(const std::string& outPath, const std::vector<SourceEntry>& entries, const PackOptions& options,
-                   std::string& error) {
-  FILE* f = std::fopen(outPath.c_str(), "ab");
-  if (f == nullptr) {
-    error = "cannot open " + outPath;
-    return false;
-  }
-  std::fseek(f, 0, SEEK_END);
-  PackageSink sink(f, uint64_t(std::ftell(f)));
+bool WritePackage(os::FileReplacement& out, const std::vector<SourceEntry>& entries, const PackOptions& options,
+                  std::string& error) {
+  PackageSink sink(out);
   std::vector<Written> written(entries.size(), Written{0, 0, 0});
   bool ok = true;
   for (size_t i = 0; i < entries.size() && ok; ++i) {
     written[i].offset = uint32_t(sink.Position());
     if (entries[i].kind == installer::kKindFile) ok = PutFile(sink, entries[i], options, written[i], error);
   }
-  ok = ok && PutDirectoryAndTrailer(sink, Directory(entries, written), options, error);
-  if (std::fclose(f) != 0 && ok) {
-    error = "cannot write " + outPath;
-    ok = false;
-  }
-  return ok;
+  return ok && PutDirectoryAndTrailer(sink, Directory(entries, written), options, error);
 }
 
-bool CreatePackageFile(const std::string& outPath, const std::string& folder, const PackOptions& options,
-                       std::vector<std::string>& skipped, std::string& error) {
+namespace {
+
+// Writes `prefix` (the installer program, or nothing) and the package of
+// `folder` as a safe replacement of `outPath`.
+bool WriteCarrier(const std::string& outPath, const std::vector<uint8_t>& prefix, const std::string& folder,
+                  os::NewFileAccess access, const PackOptions& options, std::vector<std::string>& skipped,
+                  std::string& error) {
   std::vector<SourceEntry> entries;
   if (!CollectFolder(folder, entries, skipped, error)) return false;
-  std::string temp = outPath + ".part";
-  std::remove(temp.c_str());
-  if (!AppendPackage(temp, entries, options, error) || std::rename(temp.c_str(), outPath.c_str()) != 0) {
-    std::remove(temp.c_str());
-    if (error.empty()) error = "cannot write " + outPath;
+  os::FileReplacement out;
+  if (!out.Begin(outPath, access, os::TemporaryName::Beside)) {
+    error = "cannot write " + outPath;
+    return false;
+  }
+  if (!out.Write(prefix.data(), prefix.size())) {
+    error = "cannot write " + outPath;
+    return false;
+  }
+  if (!WritePackage(out, entries, options, error)) return false;
+  if (!out.Commit()) {
+    error = "cannot write " + outPath;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool CreatePackageFile(const std::string& outPath, const std::string& folder, const PackOptions& options,
+                       std::vector<std::string>& skipped, std::string& error) {
+  return WriteCarrier(outPath, {}, folder, os::NewFileAccess::Default, options, skipped, error);
 }
 
 bool CreateInstaller(const std::string& stubPath, const std::string& payloadFolder, const std::string& outPath,
@@ -204,24 +200,7 @@ bool CreateInstaller(const std::string& stubPath, const std::string& payloadFold
     error = "cannot read the installer program " + stubPath;
     return false;
   }
-  std::vector<SourceEntry> entries;
-  if (!CollectFolder(payloadFolder, entries, skipped, error)) return false;
-  std::string temp = outPath + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(stub.data()), std::streamsize(stub.size()));
-    if (!out) {
-      error = "cannot write " + temp;
-      return false;
-    }
-  }
-  bool ok = AppendPackage(temp, entries, options, error) && chmod(temp.c_str(), 0755) == 0 &&
-            std::rename(temp.c_str(), outPath.c_str()) == 0;
-  if (!ok) {
-    std::remove(temp.c_str());
-    if (error.empty()) error = "cannot write " + outPath;
-  }
-  return ok;
+  return WriteCarrier(outPath, stub, payloadFolder, os::NewFileAccess::ProgramForAll, options, skipped, error);
 }
 
 }  // namespace velva::pack

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/file_replacement.h"
 #include "tools/pack/block_encoder.h"
 
 namespace velva::pack {
@@ -30,20 +31,21 @@ struct PackOptions {
 bool CollectFolder(const std::string& folder, std::vector<SourceEntry>& out, std::vector<std::string>& skipped,
                    std::string& error);
 
-// Appends a package of entries to the open file at outPath's end (creating
-// it when missing); the package's first data offset is the file's size before.
-// False with error when a file cannot be read, the package would pass the
-// format's 32-bit limits, or writing fails.
-bool AppendPackage(const std::string& outPath, const std::vector<SourceEntry>& entries, const PackOptions& options,
-                   std::string& error);
+// Writes a package of entries (data, directory, trailer) behind what `out`
+// holds so far (a copy of the installer program, or nothing); the package's
+// first data offset is out's size before. False with error when a file cannot
+// be read, the package would pass the format's 32-bit limits, or writing
+// fails; `out` is then not to be committed.
+bool WritePackage(os::FileReplacement& out, const std::vector<SourceEntry>& entries, const PackOptions& options,
+                  std::string& error);
 
-// dvpack create: a new package file of everything in folder. What was left
-// out (links, special files) is added to skipped.
+// dvpack create: a new package file of everything in folder, replacing
+// outPath safely. What was left out (links, special files) is added to skipped.
 bool CreatePackageFile(const std::string& outPath, const std::string& folder, const PackOptions& options,
                        std::vector<std::string>& skipped, std::string& error);
 
 // dvpack installer: a copy of stub with the package of payloadFolder behind
-// it, made executable.
+// it, executable for everyone (rwxr-xr-x).
 bool CreateInstaller(const std::string& stubPath, const std::string& payloadFolder, const std::string& outPath,
                      const PackOptions& options, std::vector<std::string>& skipped, std::string& error);
 

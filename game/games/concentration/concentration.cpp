@@ -9,12 +9,6 @@
 
 namespace velva::game {
 
-namespace {
-
-void ConcentrationStop(GameState&) {}
-
-}  // namespace
-
 std::string ConcentrationDescribe(const GameState& state) {
   std::vector<std::string> cards;
   const int32_t count = std::clamp(state.slotCount, 0, MAX_SLOTS);
@@ -30,18 +24,14 @@ std::string ConcentrationDescribe(const GameState& state) {
 }
 
 const GameModule& ConcentrationGame() {
-  static const GameModule module = [] {
-    GameModule m;
-    m.name = "Concentration";
-    m.Start = ConcentrationNew;
-    m.Update = ConcentrationInput;
-    m.Draw = ConcentrationDraw;
-    m.Stop = ConcentrationStop;
-    m.Help = ConcentrationHelp;
-    m.Describe = ConcentrationDescribe;
-    m.Score = ConcentrationScore;
-    return m;
-  }();
+  static const GameModule module{.name = "Concentration",
+                                 .Start = ConcentrationNew,
+                                 .Update = ConcentrationInput,
+                                 .Draw = ConcentrationDraw,
+                                 .Advance = ConcentrationAdvance,
+                                 .Help = ConcentrationHelp,
+                                 .Describe = ConcentrationDescribe,
+                                 .Score = ConcentrationScore};
   return module;
 }
 

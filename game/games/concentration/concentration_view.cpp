@@ -7,7 +7,7 @@
 #include "game/animation/turning_card.h"
 #include "game/cards/card_maker.h"
 #include "game/gui/draw_helpers.h"
-#include "game/gui/gui.h"
+#include "game/gui/help_page.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
@@ -15,7 +15,6 @@ namespace velva::game {
 namespace {
 
 constexpr gfx::Color WHITE = gfx::RGB(255, 255, 255);
-constexpr int32_t OK_BUTTON = 0;
 
 // In slot order, so the matched pile's top card is the highest matched slot.
 void DrawCards(const GameState& state) {
@@ -41,15 +40,16 @@ void DrawTexts(const GameState& state) {
 
 void ConcentrationDraw(GameState& state) {
   DrawCards(state);
-  UpdateTurningCards();
+  DrawTurningCards();
   DrawTexts(state);
-  UpdateMovingCards();
+  DrawMovingCards();
 }
 
-void ConcentrationHelp(GameState& state) {
-  state.screen = SCREEN_PLAY;
-  // A page left open over another game may have brought "OK" into view.
-  MoveButton(OK_BUTTON, 360, -35);
+void ConcentrationAdvance(GameState&) {
+  StepTurningCards();
+  LandMovingCards();
 }
+
+void ConcentrationHelp(GameState& state) { SkipHelpPage(state); }
 
 }  // namespace velva::game

@@ -2,17 +2,12 @@
 
 #include <vector>
 
+#include "game/animation/moving_cards.h"
 #include "game/games/fast15/fast15_rules.h"
 #include "game/games/fast15/fast15_view.h"
 #include "game/model/state_json.h"
 
 namespace velva::game {
-
-namespace {
-
-void Fast15Stop(GameState&) {}
-
-}  // namespace
 
 std::string Fast15Describe(const GameState&) {
   const Fast15Table& t = fast15Table;
@@ -21,18 +16,15 @@ std::string Fast15Describe(const GameState&) {
 }
 
 const GameModule& Fast15Game() {
-  static const GameModule module = [] {
-    GameModule m;
-    m.name = "Fast15";
-    m.Start = Fast15New;
-    m.Update = Fast15Input;
-    m.Draw = Fast15Draw;
-    m.Stop = Fast15Stop;
-    m.Help = Fast15Help;
-    m.Describe = Fast15Describe;
-    m.Score = Fast15Score;
-    return m;
-  }();
+  static const GameModule module{.name = "Fast15",
+                                 .Start = Fast15New,
+                                 .Update = Fast15Input,
+                                 .Prepare = [](GameState&) { StartWaitingFlight(); },
+                                 .Draw = Fast15Draw,
+                                 .Advance = [](GameState&) { LandMovingCards(); },
+                                 .Help = Fast15Help,
+                                 .Describe = Fast15Describe,
+                                 .Score = Fast15Score};
   return module;
 }
 

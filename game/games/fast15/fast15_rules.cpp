@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/animation/moving_cards.h"
-#include "game/cards/card_maker.h"
 #include "game/cards/point_sprites.h"
 #include "game/model/collisions.h"
 #include "game/model/deck.h"

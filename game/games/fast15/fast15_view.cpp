@@ -1,13 +1,12 @@
 #include "game/games/fast15/fast15_view.h"
 
-#include <iterator>
 #include <string>
 
 #include "game/animation/moving_cards.h"
 #include "game/cards/card_maker.h"
 #include "game/games/fast15/fast15_rules.h"
 #include "game/gui/draw_helpers.h"
-#include "game/gui/gui.h"
+#include "game/gui/help_page.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
@@ -15,22 +14,14 @@ namespace velva::game {
 namespace {
 
 constexpr gfx::Color WHITE = gfx::RGB(255, 255, 255);
-constexpr gfx::Color BLACK = gfx::RGB(0, 0, 0);
-constexpr int32_t HELP_FONT = 2;
-constexpr int32_t OK_BUTTON = 0;
-
-struct HelpLine {
-  int32_t y;
-  const char* text;
-};
 
 constexpr HelpLine HELP_LINES[] = {
-    {50, "Ziel des Spiels ist es alle Karten zu entfernen. Dazu muss man"},
-    {70, "Karten auswählen die zusammen den Wert 15 ergeben. Diese"},
-    {90, "verschwinden dann, und es werden neune von Stapel genommen."},
-    {110, "Eine Sonderfunktion nehmen 10, Bube, Damen und König ein."},
-    {130, "Diese lassen sich nur entfernen, wenn man alle 4 (Karo,Herz, Pik und Kreuz)"},
-    {150, "zusammen auswählt."},
+    {30, 50, "Ziel des Spiels ist es alle Karten zu entfernen. Dazu muss man"},
+    {30, 70, "Karten auswählen die zusammen den Wert 15 ergeben. Diese"},
+    {30, 90, "verschwinden dann, und es werden neune von Stapel genommen."},
+    {30, 110, "Eine Sonderfunktion nehmen 10, Bube, Damen und König ein."},
+    {30, 130, "Diese lassen sich nur entfernen, wenn man alle 4 (Karo,Herz, Pik und Kreuz)"},
+    {30, 150, "zusammen auswählt."},
 };
 
 void DrawGrid() {
@@ -67,24 +58,9 @@ void Fast15Draw(GameState& state) {
   DrawGrid();
   DrawStock();
   DrawTexts(state);
-  UpdateMovingCards();
+  DrawMovingCards();
 }
 
-void Fast15Help(GameState& state) {
-  GuiPanelColour(WHITE);
-  GuiPanel(10, 10, 780, 520, 160);
-  if (gfx::StartDrawing(gfx::ScreenOutput())) {
-    ShadowText(100, 20, "Fast 15 (Schnelle 15)", WHITE);
-    gfx::DrawingFont(gfx::FontID(HELP_FONT));
-    gfx::DrawingMode(gfx::MODE_TRANSPARENT);
-    gfx::FrontColor(BLACK);
-    for (const HelpLine& line : HELP_LINES) gfx::DrawText(30, line.y, line.text);
-  }
-  MoveButton(OK_BUTTON, 360, 500);
-  if (state.clicked == OK_BUTTON) {
-    state.screen = SCREEN_PLAY;
-    MoveButton(OK_BUTTON, 360, -35);
-  }
-}
+void Fast15Help(GameState& state) { ShowHelpPage(state, {"Fast 15 (Schnelle 15)", HELP_LINES}); }
 
 }  // namespace velva::game

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/games/freecell/freecell_undo.h"
 #include "game/model/state_json.h"
 
 namespace velva::game {
@@ -16,7 +17,9 @@ std::string ColumnJson(const GameState& state, int32_t c) {
   for (int32_t r = 0; r < state.stackCount[c]; ++r) {
     const Point at = ColumnCardPosition(c, r);
     const bool open = r == state.stackCount[c] - 1;
-    cards.push_back(CardJson(state.stack[c][r], at.x, at.y, open ? STATE_FREE : STATE_LYING));
+    const int32_t shown = open ? STATE_FREE : STATE_LYING;
+    cards.push_back(CardJson(state.stack[c][r], at.x, at.y,
+                             PlaceWaiting(PLACE_COLUMN, c, r) ? STATE_MOVING : shown));
   }
   return JsonList(cards.data(), cards.size());
 }
@@ -25,7 +28,8 @@ std::string CellsJson(const GameState& state) {
   std::vector<std::string> cells;
   for (int32_t i = 0; i < state.freeCells; ++i) {
     const Point at = CellPosition(i);
-    cells.push_back(CardJson(state.freeCell[i], at.x, at.y, STATE_FREE));
+    cells.push_back(CardJson(state.freeCell[i], at.x, at.y,
+                             PlaceWaiting(PLACE_CELL, i) ? STATE_MOVING : STATE_FREE));
   }
   return JsonList(cells.data(), cells.size());
 }
@@ -56,17 +60,23 @@ const DragState& FreeCellDrag() { return drag; }
 
 void FreeCellNew(GameState& state) {
   drag = DragState{};
+  ClearMoveHistory();
   FreeCellDeal(state);
 }
 
 void FreeCellInput(GameState& state) {
   const bool down = mouseLeft != 0;
   if (down && !leftBefore && drag.count == 0) {
+    FinishReturnFlights();  // cards still flying back are put in place before anything is lifted
     PickUpCards(mouse, state, drag);
   } else if (!down && leftBefore && drag.count > 0) {
-    DropCards(mouse, state, drag);
+    RecordMove(DropCards(mouse, state, drag));
   }
   leftBefore = down;
+}
+
+void FreeCellUndo(GameState& state) {
+  if (drag.count == 0) TakeBackLastMove(state);
 }
 
 std::string FreeCellDescribe(const GameState& state) {
@@ -74,20 +84,18 @@ std::string FreeCellDescribe(const GameState& state) {
   for (int32_t c = 0; c < state.stacks; ++c) columns.push_back(ColumnJson(state, c));
   return "\"piles\":{\"columns\":" + JsonList(columns.data(), columns.size()) +
          ",\"cells\":" + CellsJson(state) + ",\"foundations\":" + FoundationsJson(state) +
-         ",\"held\":" + HeldJson() + "}";
+         ",\"held\":" + HeldJson() + "},\"moves\":" + std::to_string(MovesToTakeBack());
 }
 
 const GameModule& FreeCellGame() {
-  static const GameModule module = [] {
-    GameModule m;
-    m.name = "FreeCell";
-    m.Start = FreeCellNew;
-    m.Update = FreeCellInput;
-    m.Draw = FreeCellDraw;
-    m.Help = FreeCellHelp;
-    m.Describe = FreeCellDescribe;
-    return m;
-  }();
+  static const GameModule module{.name = "FreeCell",
+                                 .Start = FreeCellNew,
+                                 .Update = FreeCellInput,
+                                 .Draw = FreeCellDraw,
+                                 .Advance = [](GameState&) { LandReturnFlights(); },
+                                 .Help = FreeCellHelp,
+                                 .Undo = FreeCellUndo,
+                                 .Describe = FreeCellDescribe};
   return module;
 }
 

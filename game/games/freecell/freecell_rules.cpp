@@ -12,42 +12,42 @@ constexpr int32_t STEP_Y = 30;       // between the rows of a column
 constexpr int32_t COLUMNS = 8;
 constexpr int32_t CELLS = 4;
 constexpr int32_t FOUNDATIONS = 4;
-constexpr int32_t RANK_KING = 12;
 
 bool SameColour(int32_t a, int32_t b) { return CardIsRed(a) == CardIsRed(b); }
 
-bool TakeIntoCell(Point pointer, GameState& state, DragState& drag) {
+// The Take* steps return the index of the place that took the cards, or -1.
+int32_t TakeIntoCell(Point pointer, GameState& state, DragState& drag) {
   for (int32_t i = 0; i < CELLS; ++i) {
     if (state.freeCell[i] >= 0 || !PointInCard(pointer, CellPosition(i))) continue;
     state.freeCell[i] = drag.cards[0];
     drag.count = 0;
-    return true;
+    return i;
   }
-  return false;
+  return -1;
 }
 
 bool FoundationTakes(const GameState& state, int32_t i, int32_t card) {
-  if (state.foundationCount[i] == 0) return CardRankIndex(card) == 0;
+  if (state.foundationCount[i] == 0) return CardRank(card) == RANK_ACE;
   const int32_t top = state.foundation[i];
-  return CardSuit(top) == CardSuit(card) && CardRankIndex(top) + 1 == CardRankIndex(card);
+  return CardSuit(top) == CardSuit(card) && CardRank(top) + 1 == CardRank(card);
 }
 
-bool TakeIntoFoundation(Point pointer, GameState& state, DragState& drag) {
+int32_t TakeIntoFoundation(Point pointer, GameState& state, DragState& drag) {
   for (int32_t i = 0; i < FOUNDATIONS; ++i) {
     if (!PointInCard(pointer, FoundationPosition(i))) continue;
     if (!FoundationTakes(state, i, drag.cards[0])) continue;
     state.foundation[i] = drag.cards[0];
     ++state.foundationCount[i];
     drag.count = 0;
-    return true;
+    return i;
   }
-  return false;
+  return -1;
 }
 
 bool ColumnTakes(const GameState& state, int32_t c, int32_t first) {
-  if (state.stackCount[c] == 0) return CardRankIndex(first) == RANK_KING;
+  if (state.stackCount[c] == 0) return CardRank(first) == RANK_KING;
   const int32_t top = state.stack[c][state.stackCount[c] - 1];
-  return top >= 0 && !SameColour(top, first) && CardRankIndex(top) - 1 == CardRankIndex(first);
+  return top >= 0 && !SameColour(top, first) && CardRank(top) - 1 == CardRank(first);
 }
 
 void AppendToColumn(GameState& state, int32_t c, const DragState& drag) {
@@ -57,7 +57,7 @@ void AppendToColumn(GameState& state, int32_t c, const DragState& drag) {
   }
 }
 
-bool TakeIntoColumn(Point pointer, GameState& state, DragState& drag) {
+int32_t TakeIntoColumn(Point pointer, GameState& state, DragState& drag) {
   for (int32_t c = 0; c < COLUMNS; ++c) {
     // The drop zone is the column's top card; an empty column uses row -1.
     if (!PointInCard(pointer, ColumnCardPosition(c, state.stackCount[c] - 1))) continue;
@@ -65,9 +65,9 @@ bool TakeIntoColumn(Point pointer, GameState& state, DragState& drag) {
     if (!ColumnTakes(state, c, drag.cards[0])) continue;
     AppendToColumn(state, c, drag);
     drag.count = 0;
-    return true;
+    return c;
   }
-  return false;
+  return -1;
 }
 
 void ReturnToSource(GameState& state, DragState& drag) {
@@ -77,6 +77,52 @@ void ReturnToSource(GameState& state, DragState& drag) {
     state.freeCell[drag.source] = drag.cards[0];
   }
   drag.count = 0;
+}
+
+bool InRange(int32_t index, int32_t count) { return index >= 0 && index < count; }
+
+// Whether the move's cards lie on top of its destination, the first one `card`.
+bool DestinationHoldsMove(const GameState& state, const FreeCellMove& move) {
+  if (move.count < 1 || move.count > MAX_STACK_ROWS) return false;
+  switch (move.toKind) {
+    case PLACE_CELL:
+      return move.count == 1 && InRange(move.to, CELLS) && state.freeCell[move.to] == move.card;
+    case PLACE_FOUNDATION:
+      return move.count == 1 && InRange(move.to, FOUNDATIONS) &&
+             state.foundationCount[move.to] > 0 && state.foundation[move.to] == move.card;
+    case PLACE_COLUMN: {
+      if (!InRange(move.to, COLUMNS)) return false;
+      const int32_t count = state.stackCount[move.to];
+      return count >= move.count && state.stack[move.to][count - move.count] == move.card;
+    }
+  }
+  return false;
+}
+
+bool SourceTakesBack(const GameState& state, const FreeCellMove& move) {
+  if (move.fromKind == PLACE_CELL) {
+    return move.count == 1 && InRange(move.from, CELLS) && state.freeCell[move.from] < 0;
+  }
+  return move.fromKind == PLACE_COLUMN && InRange(move.from, COLUMNS) &&
+         state.stackCount[move.from] + move.count <= MAX_STACK_ROWS;
+}
+
+// Lifts the move's cards off its destination into `cards`, first card first.
+void TakeFromDestination(GameState& state, const FreeCellMove& move, int32_t* cards) {
+  if (move.toKind == PLACE_CELL) {
+    cards[0] = state.freeCell[move.to];
+    state.freeCell[move.to] = -1;
+  } else if (move.toKind == PLACE_FOUNDATION) {
+    cards[0] = state.foundation[move.to];
+    // A foundation climbs one suit from the ace: the card below is one lower.
+    state.foundation[move.to] = --state.foundationCount[move.to] > 0 ? cards[0] - 1 : -1;
+  } else {
+    int32_t& count = state.stackCount[move.to];
+    for (int32_t i = 0; i < move.count; ++i) {
+      cards[i] = state.stack[move.to][count - move.count + i];
+    }
+    for (int32_t i = 0; i < move.count; ++i) state.stack[move.to][--count] = CARD_PICKED;
+  }
 }
 
 }  // namespace
@@ -110,8 +156,8 @@ int32_t IsValidSequence(const DragState& drag, int32_t alternate, int32_t descen
   for (int32_t i = 1; i < drag.count; ++i) {
     const int32_t previous = drag.cards[i - 1], next = drag.cards[i];
     if (alternate ? SameColour(previous, next) : !SameColour(previous, next)) return 0;
-    const int32_t wanted = descending ? CardRankIndex(next) + 1 : CardRankIndex(next);
-    const int32_t have = descending ? CardRankIndex(previous) : CardRankIndex(previous) + 1;
+    const int32_t wanted = descending ? CardRank(next) + 1 : CardRank(next);
+    const int32_t have = descending ? CardRank(previous) : CardRank(previous) + 1;
     if (wanted != have) return 0;
   }
   return 1;
@@ -151,12 +197,37 @@ void PickUpCards(Point pointer, GameState& state, DragState& drag) {
   drag.grabY = at.y - pointer.y;
 }
 
-void DropCards(Point pointer, GameState& state, DragState& drag) {
-  if (drag.count <= 0) return;
-  if (drag.count == 1 && !TakeIntoCell(pointer, state, drag)) TakeIntoFoundation(pointer, state, drag);
-  if (drag.count > 0 && IsValidSequence(drag, 1, 1)) TakeIntoColumn(pointer, state, drag);
-  if (drag.count > 0) ReturnToSource(state, drag);
+FreeCellMove DropCards(Point pointer, GameState& state, DragState& drag) {
+  FreeCellMove move{drag.sourceKind, drag.source, 0, 0, drag.count, drag.cards[0]};
+  if (drag.count <= 0) return {};
+  if (drag.count == 1) {
+    move.to = TakeIntoCell(pointer, state, drag), move.toKind = PLACE_CELL;
+    if (move.to < 0) move.to = TakeIntoFoundation(pointer, state, drag), move.toKind = PLACE_FOUNDATION;
+  }
+  if (drag.count > 0 && IsValidSequence(drag, 1, 1)) {
+    move.to = TakeIntoColumn(pointer, state, drag), move.toKind = PLACE_COLUMN;
+  }
+  if (drag.count > 0) {
+    ReturnToSource(state, drag);
+    move.count = 0;
+  }
   drag.count = 0;
+  if (move.toKind == move.fromKind && move.to == move.from) move.count = 0;  // put down where lifted
+  return move.count > 0 ? move : FreeCellMove{};
+}
+
+bool TakeBackMove(GameState& state, const FreeCellMove& move) {
+  if (!DestinationHoldsMove(state, move) || !SourceTakesBack(state, move)) return false;
+  int32_t cards[MAX_STACK_ROWS];
+  TakeFromDestination(state, move, cards);
+  if (move.fromKind == PLACE_CELL) {
+    state.freeCell[move.from] = cards[0];
+  } else {
+    for (int32_t i = 0; i < move.count; ++i) {
+      state.stack[move.from][state.stackCount[move.from]++] = cards[i];
+    }
+  }
+  return true;
 }
 
 }  // namespace velva::game

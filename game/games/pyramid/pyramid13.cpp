@@ -11,8 +11,6 @@ namespace velva::game {
 
 namespace {
 
-void PyramidStop(GameState&) {}
-
 std::string DescribePyramid(const GameState&) {
   const PyramidTable& t = pyramidTable;
   return "\"piles\":{\"pyramid\":" + PileJson(t.pyramid, t.pyramidCount) +
@@ -26,18 +24,15 @@ std::string DescribePyramid(const GameState&) {
 }  // namespace
 
 const GameModule& Pyramid13Game() {
-  static const GameModule module = [] {
-    GameModule m;
-    m.name = "Pyramid 13";
-    m.Start = PyramidNew;
-    m.Update = PyramidInput;
-    m.Draw = PyramidDraw;
-    m.Stop = PyramidStop;
-    m.Help = PyramidHelp;
-    m.Describe = DescribePyramid;
-    m.Score = PyramidScore;
-    return m;
-  }();
+  static const GameModule module{.name = "Pyramid 13",
+                                 .Start = PyramidNew,
+                                 .Update = PyramidInput,
+                                 .Prepare = [](GameState&) { SettleLandedFlights(); },
+                                 .Draw = PyramidDraw,
+                                 .Advance = [](GameState&) { LandPyramidFlights(); },
+                                 .Help = PyramidHelp,
+                                 .Describe = DescribePyramid,
+                                 .Score = PyramidScore};
   return module;
 }
 

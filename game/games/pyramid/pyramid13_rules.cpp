@@ -72,7 +72,7 @@ void ListSelected(CardSlot* pile, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     if (!pile[i].selected || table.selectionCount >= PYRAMID_SELECTION_SLOTS) continue;
     table.selection[table.selectionCount++] = &pile[i];
-    table.selectionSum += PyramidCardValue(pile[i].card);
+    table.selectionSum += CardRank(pile[i].card);
   }
 }
 
@@ -117,19 +117,14 @@ void HandleLeftRelease(GameState& state) {
   }
 }
 
-void ArriveFlight(const MovingCard& flight) {
-  CardSlot& card = *flight.card;
-  card.state = flight.arrivalState;
-  card.x = flight.targetX;
-  card.y = flight.targetY;
+// A card that arrives removed joins the removed pile (a copy, in order of arrival).
+void JoinRemovedPile(const MovingCard& flight) {
   if (flight.arrivalState == STATE_REMOVED && table.removedCount < PYRAMID_TABLE_SLOTS) {
-    table.removed[table.removedCount++] = card;
+    table.removed[table.removedCount++] = *flight.card;
   }
 }
 
 }  // namespace
-
-int32_t PyramidCardValue(int32_t card) { return card < 0 ? 0 : card % 13 + 1; }
 
 void PyramidDeal(GameState& state) {
   PrepareShuffledDeck(state, "Pyramid 13");
@@ -199,19 +194,7 @@ void SettleLandedFlights() {
   previousFlights = MovingCards.size();
 }
 
-void UpdateFlyingCards(FlyingCardDraw draw) {
-  std::erase_if(MovingCards, [draw](const MovingCard& flight) {
-    const int32_t x = TweenValue(flight.startX, flight.targetX, flight.duration, flight.startTime);
-    const int32_t y = TweenValue(flight.startY, flight.targetY, flight.duration, flight.startTime);
-    if (x == flight.targetX && y == flight.targetY) {
-      ArriveFlight(flight);
-      return true;
-    }
-    flight.card->state = STATE_MOVING;
-    if (draw) draw(flight.card->card, x, y);
-    return false;
-  });
-}
+void LandPyramidFlights() { LandMovingCards(JoinRemovedPile); }
 
 int32_t PyramidScore(const GameState&) { return table.score; }
 

@@ -10,9 +10,6 @@
 
 namespace velva::game {
 
-// Card value for the sums: ace 1 .. king 13.
-int32_t PyramidCardValue(int32_t card);
-
 // Names the game, shuffles one deck and deals it: 28 pyramid cards flying in
 // from the stock place, 24 stock cards with deck[51] on top. Resets score,
 // selection and the removed pile; the bottom row is free at once.
@@ -40,15 +37,13 @@ bool TurnPyramidStock();
 // 20 px apart, columns 40 px apart.
 Point RemovedPilePosition(int32_t index);
 
-// Called at the start of each drawn frame: when the last flight has landed
-// since the previous frame, the free cards are recomputed.
+// Before each frame is drawn: when the last flight has landed since the
+// previous frame, the free cards are recomputed.
 void SettleLandedFlights();
 
-// Moves every flight of the table; a card that arrives takes its target and
-// arrival state (and joins the removed pile when it arrives removed); a card
-// still flying is handed to `draw` (may be null) at its current place.
-using FlyingCardDraw = void (*)(int32_t card, int32_t x, int32_t y);
-void UpdateFlyingCards(FlyingCardDraw draw);
+// After each frame is drawn: flights that have reached their place land (see
+// LandMovingCards); a card that arrives removed joins the removed pile.
+void LandPyramidFlights();
 
 // The score of the running game (points).
 int32_t PyramidScore(const GameState& state);

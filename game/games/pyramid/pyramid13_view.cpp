@@ -7,7 +7,7 @@
 #include "game/games/pyramid/pyramid13_rules.h"
 #include "game/games/pyramid/pyramid_view_common.h"
 #include "game/gui/draw_helpers.h"
-#include "game/gui/gui.h"
+#include "game/gui/help_page.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
@@ -79,8 +79,6 @@ void DrawTexts(const GameState& state) {
   ShadowText(20, 240, "Auswahl wert : " + std::to_string(table.selectionSum), TEXT_WHITE);
 }
 
-void DrawFlyingCard(int32_t card, int32_t x, int32_t y) { DrawCard(card, x, y, 0); }
-
 struct ExampleCard {
   int32_t card, x, y;
 };
@@ -93,24 +91,21 @@ void DrawHelpExamples() {
   for (const ExampleCard& c : cards) DrawCardScaled(c.card, c.x, c.y, 70);
 }
 
-void DrawHelpText() {
-  static constexpr HelpLine lines[] = {
-      {30, 50, "Ziel des Spiels ist es alle Karten zu entfernen. Sowohl aus der Pyramide"},
-      {30, 70, "wie auch aus dem Stapel.  Dazu muss man mit den Karten den Wert 13"},
-      {30, 90, "bilden. Man kann eine bis mehrere Karten auswählen. Wenn diese zusammen"},
-      {30, 110, "13 ergeben, dann werden sie vom Feld genommen."},
-      {30, 130, "Wenn man mit mehr als 2 Karten die 13 erreicht gibt es einen Bonus."},
-      {30, 150, "Beispiele :"},
-      {120, 200, "= 13"}, {290, 200, "= 13"}, {460, 200, "= 13"}, {630, 200, "= 13"},
-      {160, 300, "= 13"}, {390, 300, "= 13"},
-      {30, 350, "Punkte :"},
-      {80, 370, "pro Karte "}, {300, 370, "10 Punkte "},
-      {80, 390, "3 Karten "}, {250, 390, "Bonus 10 Punkte "},
-      {80, 410, "4 Karten "}, {250, 410, "Bonus 20 Punkte "},
-      {80, 430, "5 Karten "}, {250, 430, "Bonus 30 Punkte "},
-      {80, 450, "6 Karten "}, {250, 450, "Bonus 40 Punkte "}};
-  DrawPyramidHelpText("Pyramid13", lines, std::size(lines));
-}
+constexpr HelpLine HELP_LINES[] = {
+    {30, 50, "Ziel des Spiels ist es alle Karten zu entfernen. Sowohl aus der Pyramide"},
+    {30, 70, "wie auch aus dem Stapel.  Dazu muss man mit den Karten den Wert 13"},
+    {30, 90, "bilden. Man kann eine bis mehrere Karten auswählen. Wenn diese zusammen"},
+    {30, 110, "13 ergeben, dann werden sie vom Feld genommen."},
+    {30, 130, "Wenn man mit mehr als 2 Karten die 13 erreicht gibt es einen Bonus."},
+    {30, 150, "Beispiele :"},
+    {120, 200, "= 13"}, {290, 200, "= 13"}, {460, 200, "= 13"}, {630, 200, "= 13"},
+    {160, 300, "= 13"}, {390, 300, "= 13"},
+    {30, 350, "Punkte :"},
+    {80, 370, "pro Karte "}, {300, 370, "10 Punkte "},
+    {80, 390, "3 Karten "}, {250, 390, "Bonus 10 Punkte "},
+    {80, 410, "4 Karten "}, {250, 410, "Bonus 20 Punkte "},
+    {80, 430, "5 Karten "}, {250, 430, "Bonus 30 Punkte "},
+    {80, 450, "6 Karten "}, {250, 450, "Bonus 40 Punkte "}};
 
 }  // namespace
 
@@ -126,20 +121,17 @@ void PyramidNew(GameState& state) {
 
 void PyramidDraw(GameState& state) {
   gfx::Sprite3DQuality(gfx::FILTER_BILINEAR);
-  SettleLandedFlights();
   DrawPyramid();
   DrawStock();
   DrawWaste();
   DrawRemovedPile();
   DrawScorePanels();
   DrawTexts(state);
-  UpdateFlyingCards(DrawFlyingCard);
+  DrawMovingCards();
 }
 
 void PyramidHelp(GameState& state) {
-  DrawHelpText();
-  DrawHelpExamples();
-  CloseHelpOnOk(state);
+  ShowHelpPage(state, {"Pyramid13", HELP_LINES, DrawHelpExamples});
 }
 
 }  // namespace velva::game

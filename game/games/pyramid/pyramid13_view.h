@@ -8,8 +8,8 @@ namespace velva::game {
 
 // Deals a new game and makes the score panel picture the first time.
 void PyramidNew(GameState& state);
-// Draws pyramid, stock, waste, removed pile, panels and texts, then the flights
-// (which also land cards). Inside the 3D scene.
+// Draws pyramid, stock, waste, removed pile, panels and texts, then the flying
+// cards. Inside the 3D scene; changes nothing.
 void PyramidDraw(GameState& state);
 // The help page over the table while screen is Help; its OK button closes it.
 void PyramidHelp(GameState& state);

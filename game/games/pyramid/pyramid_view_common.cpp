@@ -3,17 +3,9 @@
 #include <string>
 
 #include "game/gui/draw_helpers.h"
-#include "game/gui/gui.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
-
-namespace {
-
-constexpr int32_t HELP_FONT = 2;
-constexpr int32_t OK_BUTTON = 0;
-
-}  // namespace
 
 gfx::Color HighscoreColour(int32_t score, int32_t highscore) {
   return score >= highscore ? HIGHSCORE_REACHED : TEXT_WHITE;
@@ -41,25 +33,6 @@ gfx::Sprite* MakeScorePanel() {
   // Entry points draw on the surface; leave it current as the shell set it.
   gfx::StartDrawing(gfx::ScreenOutput());
   return panel;
-}
-
-void DrawPyramidHelpText(const char* title, const HelpLine* lines, size_t count) {
-  GuiPanelColour(gfx::RGB(255, 255, 255));
-  GuiPanel(10, 10, 780, 520, 160);
-  if (!gfx::StartDrawing(gfx::ScreenOutput())) return;
-  ShadowText(100, 20, title, TEXT_WHITE);
-  gfx::DrawingFont(gfx::FontID(HELP_FONT));
-  gfx::DrawingMode(gfx::MODE_TRANSPARENT);
-  gfx::FrontColor(gfx::RGB(0, 0, 0));
-  for (size_t i = 0; i < count; ++i) gfx::DrawText(lines[i].x, lines[i].y, lines[i].text);
-}
-
-void CloseHelpOnOk(GameState& state) {
-  MoveButton(OK_BUTTON, 360, 500);
-  if (state.clicked == OK_BUTTON) {
-    state.screen = SCREEN_PLAY;
-    MoveButton(OK_BUTTON, 360, -35);
-  }
 }
 
 }  // namespace velva::game

@@ -1,8 +1,7 @@
 // Drawing pieces both pyramid games share: the score and highscore lines, the
-// score panel picture, the mark of an empty place and the help page frame.
+// score panel picture and the mark of an empty place.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "game/model/definitions.h"
@@ -32,17 +31,5 @@ void MarkEmptyPlace(Point at, gfx::Color colour);
 // A new 200 x 120 picture: a dark green rounded box with a light rim, screen
 // green in the corners. Owned by the caller; null when it cannot be made.
 gfx::Sprite* MakeScorePanel();
-
-struct HelpLine {
-  int32_t x, y;
-  const char* text;
-};
-
-// The white translucent help panel, the page title and its lines in black.
-void DrawPyramidHelpText(const char* title, const HelpLine* lines, size_t count);
-
-// Shows the OK button under the help text; a click on it (reported last frame)
-// closes the page and parks the button above the surface.
-void CloseHelpOnOk(GameState& state);
 
 }  // namespace velva::game

@@ -12,8 +12,6 @@ namespace velva::game {
 
 namespace {
 
-void HiLoStop(GameState&) {}
-
 // Every HiLo card also says where it is (pyramid, waste, gone).
 std::string PlacedPileJson(const CardSlot* pile, int32_t count) {
   std::vector<std::string> cards;
@@ -35,18 +33,15 @@ std::string DescribeHiLo(const GameState&) {
 }  // namespace
 
 const GameModule& PyramidHiLoGame() {
-  static const GameModule module = [] {
-    GameModule m;
-    m.name = "Pyramid HiLo";
-    m.Start = HiLoNew;
-    m.Update = HiLoInput;
-    m.Draw = HiLoDraw;
-    m.Stop = HiLoStop;
-    m.Help = HiLoHelp;
-    m.Describe = DescribeHiLo;
-    m.Score = HiLoScore;
-    return m;
-  }();
+  static const GameModule module{.name = "Pyramid HiLo",
+                                 .Start = HiLoNew,
+                                 .Update = HiLoInput,
+                                 .Prepare = HiLoPrepare,
+                                 .Draw = HiLoDraw,
+                                 .Advance = HiLoAdvance,
+                                 .Help = HiLoHelp,
+                                 .Describe = DescribeHiLo,
+                                 .Score = HiLoScore};
   return module;
 }
 

@@ -31,8 +31,6 @@ int32_t rightWasDown = 0;
 size_t previousFlights = 0;
 bool winAnnounced = false;
 
-int32_t Rank(int32_t card) { return card < 0 ? 0 : card % 13 + 1; }
-
 void SetPositions() {
   table.apex = APEX;
   table.pilePosition = STOCK;
@@ -127,10 +125,10 @@ void HiLoInput(GameState& state) {
 }
 
 bool HiLoFits(int32_t top, int32_t card) {
-  const int32_t a = Rank(top);
-  const int32_t b = Rank(card);
-  if ((a == 1 && b == 13) || (a == 13 && b == 1)) return true;
-  return a >= 1 && a <= 13 && (b == a + 1 || b == a - 1);
+  const int32_t a = CardRank(top);
+  const int32_t b = CardRank(card);
+  if ((a == RANK_ACE && b == RANK_KING) || (a == RANK_KING && b == RANK_ACE)) return true;
+  return a >= RANK_ACE && a <= RANK_KING && (b == a + 1 || b == a - 1);
 }
 
 bool HiLoTurnStock() {

@@ -38,8 +38,8 @@ void HiLoUpdateFree();
 // Recounts the pyramid cards and announces a cleared pyramid once per game.
 void HiLoCheckWin();
 
-// Called at the start of each drawn frame: when the last flight has landed
-// since the previous frame, the free cards are recomputed.
+// Before each frame is drawn: when the last flight has landed since the
+// previous frame, the free cards are recomputed.
 void SettleHiLoFlights();
 
 // Points for the next fitting removal: 40, 50, 60, ... along the row.

@@ -1,6 +1,5 @@
 #include "game/games/pyramid_hilo/pyramid_hilo_view.h"
 
-#include <iterator>
 #include <string>
 
 #include "game/animation/moving_cards.h"
@@ -10,6 +9,7 @@
 #include "game/games/pyramid/pyramid_view_common.h"
 #include "game/games/pyramid_hilo/pyramid_hilo_rules.h"
 #include "game/gui/draw_helpers.h"
+#include "game/gui/help_page.h"
 #include "platform/gfx/gfx.h"
 
 namespace velva::game {
@@ -68,42 +68,46 @@ void DrawHelpExamples() {
   }
 }
 
-void DrawHelpText() {
-  static constexpr HelpLine lines[] = {
-      {30, 50, "Ziel des Spiels ist es alle Karten aus der Pyramide zu entfernen."},
-      {30, 70, "Es lassen sich nur Karten entfernen, die  um einen Wert höher"},
-      {30, 90, " oder niedriger als die gerade aufgedeckte Karte ist."},
-      {140, 160, " passt auf "}, {340, 160, " und auf "},
-      {140, 220, " passt auf "}, {340, 220, " und auf "},
-      {140, 280, " passt auf "}, {340, 280, " und auf "},
-      {30, 340, "Ein As ist die niedrigste Karte und passt auf den König und die 2."},
-      {30, 360, "Gleiches gilt für den König als höchste Karte."},
-      {30, 380, "Es stehen zudem 2 Joker zur Verfügung. Ein Joker wird mit der rechten Maustaste"},
-      {30, 400, "ausgelöst. Dann wird die angeklickte Karte übernommen."},
-      {30, 420, "Je mehr Karten hintereinander abgebaut werden, ohne eine neue Karte vom Stapel"},
-      {30, 440, "zu nehmen, deste mehr Punkte gibt es !"},
-      {30, 460, "Außerdem gibt es einen Joker-Bonus, für jeden verbliebenen Joker, wenn man die"},
-      {30, 480, "Pyramide abgebaut hat.!"}};
-  DrawPyramidHelpText("PyramidHiLo", lines, std::size(lines));
-}
+constexpr HelpLine HELP_LINES[] = {
+    {30, 50, "Ziel des Spiels ist es alle Karten aus der Pyramide zu entfernen."},
+    {30, 70, "Es lassen sich nur Karten entfernen, die  um einen Wert höher"},
+    {30, 90, " oder niedriger als die gerade aufgedeckte Karte ist."},
+    {140, 160, " passt auf "}, {340, 160, " und auf "},
+    {140, 220, " passt auf "}, {340, 220, " und auf "},
+    {140, 280, " passt auf "}, {340, 280, " und auf "},
+    {30, 340, "Ein As ist die niedrigste Karte und passt auf den König und die 2."},
+    {30, 360, "Gleiches gilt für den König als höchste Karte."},
+    {30, 380, "Es stehen zudem 2 Joker zur Verfügung. Ein Joker wird mit der rechten Maustaste"},
+    {30, 400, "ausgelöst. Dann wird die angeklickte Karte übernommen."},
+    {30, 420, "Je mehr Karten hintereinander abgebaut werden, ohne eine neue Karte vom Stapel"},
+    {30, 440, "zu nehmen, deste mehr Punkte gibt es !"},
+    {30, 460, "Außerdem gibt es einen Joker-Bonus, für jeden verbliebenen Joker, wenn man die"},
+    {30, 480, "Pyramide abgebaut hat.!"}};
 
 }  // namespace
 
+void HiLoPrepare(GameState&) {
+  SettleHiLoFlights();
+  StartWaitingFlight();
+}
+
 void HiLoDraw(GameState& state) {
   gfx::Sprite3DQuality(gfx::FILTER_BILINEAR);
-  SettleHiLoFlights();
   DrawPyramid();
   DrawStock();
   DrawWaste();
   DrawTexts(state);
-  UpdateMovingCards();
-  UpdateTurningCards();
+  DrawMovingCards();
+  DrawTurningCards();
+}
+
+void HiLoAdvance(GameState&) {
+  LandMovingCards();
+  StepTurningCards();
 }
 
 void HiLoHelp(GameState& state) {
-  DrawHelpText();
-  DrawHelpExamples();
-  CloseHelpOnOk(state);
+  ShowHelpPage(state, {"PyramidHiLo", HELP_LINES, DrawHelpExamples});
 }
 
 }  // namespace velva::game

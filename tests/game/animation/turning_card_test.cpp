@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "card_records.h"
-#include "manual_clock.h"
+#include "tests/support/game_fixture.h"
 
 using namespace velva::game::testing;
 using namespace velva::game;
@@ -16,11 +16,17 @@ class TurningCardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MakeBareCardRecords();
-    ClearTurningCards();
+    ResetTable();
   }
-  void TearDown() override { ClearTurningCards(); }
+  void TearDown() override { ResetTable(); }
   ManualClock clock;
 };
+
+// One frame of turns as a game runs it: drawing, then the step.
+void TurnFrame() {
+  DrawTurningCards();
+  StepTurningCards();
+}
 
 }  // namespace
 
@@ -33,7 +39,7 @@ static std::vector<bool> SidesOfTurnUp(CardSlot& card, ManualClock& clock) {
   std::vector<bool> sides;
   for (int frame = 0; frame < 60 && !TurningCards.empty(); ++frame) {
     clock.Advance(3);
-    UpdateTurningCards();
+    TurnFrame();
     const bool back = SuperSprite3DFacesViewer(*CardSuperSprite[CARD_BACK]);
     const bool face = SuperSprite3DFacesViewer(*CardSuperSprite[card.card]);
     EXPECT_NE(back, face) << "frame " << frame << " shows both sides or neither";
@@ -81,7 +87,7 @@ TEST_F(TurningCardTest, TurnDownEndsOnTheBack) {
   int frames = 0;
   while (!TurningCards.empty() && frames < 100) {
     clock.Advance(3);
-    UpdateTurningCards();
+    TurnFrame();
     ++frames;
   }
   EXPECT_EQ(frames, 45);
@@ -95,11 +101,26 @@ TEST_F(TurningCardTest, StepsNeedMoreThanTwoMillisecondsEach) {
   TurnCardUp(&card, STATE_FREE);
   for (int i = 0; i < 10; ++i) {
     clock.Advance(1);
-    UpdateTurningCards();
+    TurnFrame();
   }
   // 10 ms in 1 ms frames: steps at +3, +6, +9.
   EXPECT_EQ(TurningCards.front().angle, 180000 - 3 * 4000);
   clock.Advance(2);
-  UpdateTurningCards();
+  TurnFrame();
   EXPECT_EQ(TurningCards.front().angle, 180000 - 4 * 4000) << "step at exactly +3 ms";
+}
+
+TEST_F(TurningCardTest, DrawingOnlyReadsAndTheStepComesAfterIt) {
+  CardSlot card;
+  card.card = 7;
+  card.state = STATE_LYING;
+  TurnCardUp(&card, STATE_FREE);
+  clock.Advance(3);
+  DrawTurningCards();
+  DrawTurningCards();
+  EXPECT_EQ(TurningCards.front().angle, 180000);
+  EXPECT_EQ(card.state, STATE_LYING);
+  StepTurningCards();
+  EXPECT_EQ(TurningCards.front().angle, 176000);
+  EXPECT_EQ(card.state, STATE_MOVING);
 }

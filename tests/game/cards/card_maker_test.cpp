@@ -45,10 +45,7 @@ class CardMakerTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(CardRank, CountsFromAceToKing) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 1},   {12, 13}, {13, 1}, {51, 13},
-                                               {52, 1},  {-1, 0},  {-14, 0}, {25, 13}};
-  for (auto [card, rank] : cases) EXPECT_EQ(CardRank(card), rank) << "card " << card;
+TEST(CardRankText, NamesEveryRankAndNothingElse) {
   EXPECT_STREQ(CardRankText(0), "A");
   EXPECT_STREQ(CardRankText(9), "10");
   EXPECT_STREQ(CardRankText(10), "B");

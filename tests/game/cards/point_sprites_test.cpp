@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/model/clock.h"
 #include "platform/gfx/gfx.h"
+#include "tests/support/game_fixture.h"
 
 using namespace velva::game;
+using namespace velva::game::testing;
 namespace gfx = velva::gfx;
 
 namespace {
@@ -14,13 +15,9 @@ class PointSpritesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gfx::LoadFont(4, "Impact", 24);
-    SetClockSource([this] { return now; });
-    ClearPointSprites();
+    ResetTable();
   }
-  void TearDown() override {
-    ClearPointSprites();
-    SetClockSource({});
-  }
+  void TearDown() override { ResetTable(); }
 
   // Draws one frame of labels on a black surface; returns whether (x, y) was painted.
   bool FrameShows(int x0, int y0, int x1, int y1) {
@@ -34,7 +31,7 @@ class PointSpritesTest : public ::testing::Test {
     return false;
   }
 
-  int64_t now = 10000;
+  ManualClock clock{10000};
 };
 
 size_t CacheEntries(int32_t points) {
@@ -73,14 +70,14 @@ TEST_F(PointSpritesTest, EachValueIsRenderedOnceAndShared) {
 TEST_F(PointSpritesTest, LabelRisesAHundredPixelsInASecondThenVanishes) {
   SpawnPointSprite(300, 400, 12);
   EXPECT_TRUE(FrameShows(300, 400, 444, 496));
-  now += 500;
+  clock.Advance(500);
   EXPECT_EQ(PointSprites.size(), 1u);
   EXPECT_TRUE(FrameShows(300, 350, 444, 446));
   EXPECT_FALSE(FrameShows(300, 446, 444, 496)) << "label did not rise";
-  now += 499;
+  clock.Advance(499);
   FrameShows(0, 0, 1, 1);
   EXPECT_EQ(PointSprites.size(), 1u);
-  now += 1;
+  clock.Advance(1);
   FrameShows(0, 0, 1, 1);
   EXPECT_TRUE(PointSprites.empty());
 }

@@ -1,16 +1,14 @@
 #include "game/crash/mail_opener.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "platform/os/environment.h"
 
 using namespace velva::game;
 
@@ -22,17 +20,18 @@ namespace fs = std::filesystem;
 class FakeOpener : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("crash_mail_" + std::to_string(getpid()));
+    folder_ = fs::temp_directory_path() /
+              ("crash_mail_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::create_directories(folder_);
     std::ofstream(folder_ / "xdg-open")
         << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n"
            "mv \"$0.args.tmp\" \"$0.args\"\n";
     fs::permissions(folder_ / "xdg-open", fs::perms::owner_all);
-    oldPath_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
+    oldPath_ = velva::os::EnvironmentText("PATH");
+    velva::os::SetEnvironmentVariable("PATH", folder_.string() + ":" + oldPath_);
   }
   void TearDown() override {
-    setenv("PATH", oldPath_.c_str(), 1);
+    velva::os::SetEnvironmentVariable("PATH", oldPath_);
     fs::remove_all(folder_);
   }
   // The arguments the stand-in received; "" if it never ran.

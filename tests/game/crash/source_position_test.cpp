@@ -2,18 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <unistd.h>
+#include "platform/os/program_path.h"
 
 using namespace velva::game;
 
 namespace {
 
-std::string OwnExecutable() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<size_t>(length)) : "";
-}
+std::string OwnExecutable() { return velva::os::ProgramPath(); }
 
 constexpr int kKnownFunctionLine = __LINE__ + 1;
 [[gnu::noinline]] int KnownFunction(int value) { return value * 3 + 1; }

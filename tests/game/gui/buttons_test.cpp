@@ -19,10 +19,7 @@ class ButtonsTest : public ::testing::Test {
     gfx::LoadFont(3, "Arial", 10);
     ResetGui();
     SetGuiTransparentColour(0, 0, 0);
-    for (int id : {0, 1})
-      AddButton(id, 15, -35, 110, 25, id ? "Cancel" : "OK", 5, 3, gfx::RGB(1, 1, 1),
-                gfx::RGB(180, 180, 180), gfx::RGB(200, 200, 200), gfx::RGB(160, 160, 160), 4, 22,
-                3, 0);
+    AddScreenButtons();
     mouse = {0, 0};
     mouseLeft = 0;
   }

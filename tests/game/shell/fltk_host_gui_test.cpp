@@ -4,6 +4,7 @@
 #include "game/shell/menu.h"
 #include "platform/gfx/screen.h"
 #include "shell_fixture.h"
+#include "x_input.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
@@ -19,26 +20,6 @@ using namespace velva::game;
 namespace gfx = velva::gfx;
 
 namespace {
-
-// A button event as the X server would deliver it to the game window, at
-// (x, y) in window coordinates.
-void SendButton(Fl_Window* window, int type, int x, int y) {
-  XEvent event{};
-  event.xbutton.type = type;
-  event.xbutton.display = fl_display;
-  event.xbutton.window = fl_xid(window);
-  event.xbutton.root = RootWindow(fl_display, fl_screen);
-  event.xbutton.time = CurrentTime;
-  event.xbutton.x = x, event.xbutton.y = y;
-  event.xbutton.x_root = window->x() + x, event.xbutton.y_root = window->y() + y;
-  event.xbutton.button = Button1;
-  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-  event.xbutton.same_screen = True;
-  XSendEvent(fl_display, fl_xid(window), False,
-             type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-  XWarpPointer(fl_display, 0, fl_xid(window), 0, 0, 0, 0, x, y);
-  XFlush(fl_display);
-}
 
 TEST_F(ShellTest, RealWindowMenuAndClose) {
   FltkHost window;
@@ -112,15 +93,7 @@ TEST_F(ShellTest, EscapeKeyInTheRealWindowEndsTheRun) {
   FltkHost window;
   ASSERT_TRUE(InitShell(window));
   Frames(2);
-  XEvent event{};
-  event.xkey.type = KeyPress;
-  event.xkey.display = fl_display;
-  event.xkey.window = fl_xid(window.Window());
-  event.xkey.root = RootWindow(fl_display, fl_screen);
-  event.xkey.keycode = XKeysymToKeycode(fl_display, XK_Escape);
-  event.xkey.same_screen = True;
-  XSendEvent(fl_display, fl_xid(window.Window()), False, KeyPressMask, &event);
-  XFlush(fl_display);
+  SendKey(window.Window(), XK_Escape);
   for (int i = 0; i < 30 && !quitRequested; ++i) RunFrame();
   EXPECT_TRUE(quitRequested);
   EXPECT_EQ(window.Window()->shown(), true);  // Escape is a key here, not a close request

@@ -48,6 +48,22 @@ TEST_F(PagesTest, OkClosesTheHelpPageOneFrameLaterAndPlayResumesAfterThat) {
   EXPECT_EQ(probe.updates, updates + 1);
 }
 
+TEST_F(PagesTest, AnimationsMoveOnUnderThePagesWhilePlayWaits) {
+  ASSERT_TRUE(Start());
+  Menu(Game("Probe").id);
+  probe.frame.clear();
+  Frames(1);
+  EXPECT_EQ(probe.frame, "Update,Prepare,Draw,Advance,");
+  Menu(MENU_HELP);  // acted on after that frame's drawing
+  probe.frame.clear();
+  Frames(1);
+  EXPECT_EQ(probe.frame, "Prepare,Draw,Help,Advance,");
+  Menu(MENU_ABOUT);
+  probe.frame.clear();
+  Frames(1);
+  EXPECT_EQ(probe.frame, "Prepare,Draw,Advance,");
+}
+
 TEST_F(PagesTest, AboutReplacesHelpAndOkJumps) {
   ASSERT_TRUE(Start());
   Menu(MENU_HELP);

@@ -29,6 +29,20 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(parse.commands[15].line, 18);
 }
 
+TEST(Script, KeysByNameInAnyCase) {
+  const ScriptParse parse =
+      ParseScript("key ctrl+z\nkey BackSpace\nkey f1\nkey F2\nkey Ctrl+Q\nkey escape\n");
+  ASSERT_EQ(parse.error, "");
+  ASSERT_EQ(parse.commands.size(), 6u);
+  const HostKey keys[] = {HostKey::CtrlZ, HostKey::Backspace, HostKey::F1, HostKey::F2,
+                          HostKey::CtrlQ};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(parse.commands[i].op, ScriptOp::Key) << i;
+    EXPECT_EQ(static_cast<HostKey>(parse.commands[i].a), keys[i]) << i;
+  }
+  EXPECT_EQ(parse.commands[5].op, ScriptOp::Escape) << "escape is the escape command";
+}
+
 TEST(Script, BadLinesNameTheirLineNumber) {
   struct Case {
     const char* script;
@@ -45,6 +59,8 @@ TEST(Script, BadLinesNameTheirLineNumber) {
       {"screenshot\n", "line 1: 'screenshot' needs an argument"},
       {"menu 1.5\n", "line 1: bad number '1.5'"},
       {"Frames 2\n", "line 1: unknown command 'Frames'"},
+      {"key\n", "line 1: 'key' needs an argument"},
+      {"frames 1\nkey ctrl+x\n", "line 2: unknown key 'ctrl+x'"},
   };
   for (const Case& c : cases) {
     const ScriptParse parse = ParseScript(c.script);
@@ -73,6 +89,22 @@ TEST(CommandLine, AutomationSwitchesAndIgnoredArguments) {
   EXPECT_NE(ParseCommandLine(2, missing).error, "");
   const char* nothingToDo[] = {"velvadeck", "--headless"};
   EXPECT_NE(ParseCommandLine(2, nothingToDo).error, "");
+}
+
+TEST(CommandLine, ScaleFromOneToFour) {
+  for (const auto& [text, scale] : {std::pair{"1", 1.0}, {"1.5", 1.5}, {"4", 4.0}, {"2.25", 2.25}}) {
+    const char* argv[] = {"velvadeck", "--scale", text};
+    const DriverOptions o = ParseCommandLine(3, argv);
+    EXPECT_EQ(o.error, "") << text;
+    EXPECT_DOUBLE_EQ(o.scale, scale) << text;
+  }
+  for (const char* bad : {"0.9", "4.5", "-2", "x", "", "1e0"}) {
+    const char* argv[] = {"velvadeck", "--scale", bad};
+    EXPECT_EQ(ParseCommandLine(3, argv).error.rfind("--scale needs a number from 1 to 4", 0), 0u)
+        << bad;
+  }
+  const char* none[] = {"velvadeck"};
+  EXPECT_EQ(ParseCommandLine(1, none).scale, 0.0);
 }
 
 class DriverTest : public ShellTest {

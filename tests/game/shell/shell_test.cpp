@@ -1,10 +1,13 @@
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "game/animation/moving_cards.h"
 #include "game/cards/point_sprites.h"
 #include "game/gui/gui.h"
 #include "game/model/message.h"
 #include "game/prefs/settings.h"
+#include "game/shell/game_registry.h"
 #include "game/shell/menu.h"
 #include "platform/gfx/screen.h"
 #include "shell_fixture.h"
@@ -26,6 +29,18 @@ int32_t StoredHighscore(const FastPreferences& store, const std::string& game) {
   int32_t value;
   std::memcpy(&value, block + 28, 4);
   return value;
+}
+
+TEST(CollectionGames, FiveGamesInMenuOrderEachPlayableAndDescribed) {
+  const std::vector<GameModule> games = CollectionGames();
+  const char* names[] = {"FreeCell", "Pyramid 13", "Pyramid HiLo", "Fast15", "Concentration"};
+  ASSERT_EQ(games.size(), std::size(names));
+  for (size_t i = 0; i < games.size(); ++i) {
+    EXPECT_EQ(games[i].name, names[i]);
+    EXPECT_EQ(games[i].id, 0) << names[i] << ": the menu gives the id";
+    EXPECT_TRUE(games[i].Start && games[i].Update && games[i].Draw && games[i].Help) << names[i];
+    EXPECT_TRUE(games[i].Describe) << names[i];
+  }
 }
 
 TEST_F(ShellTest, StartsWithFreeCellWithoutAPreferencesFile) {

@@ -1,18 +1,13 @@
 // Test helper: carriers built entry by entry, including ones no correct
-// builder would write, and small file-system helpers for extraction tests.
+// builder would write, and the file helpers extraction tests use.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "installer/package/package_format.h"
+#include "tests/support/temp_folder.h"
 
 namespace velva::installer::testing {
 
@@ -57,28 +52,8 @@ inline std::string Carrier(const std::vector<RawEntry>& entries, const std::stri
   return out;
 }
 
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A fresh empty folder under the system's temporary folder, removed on exit.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "velva_pack_XXXXXX").string();
-    path_ = mkdtemp(templ.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using velva::testing::ReadFile;
+using velva::testing::TempFolder;
+using velva::testing::WriteFile;
 
 }  // namespace velva::installer::testing

@@ -2,10 +2,12 @@
 // empty entries, and every refusal of a hostile or damaged carrier.
 #include "installer/package/package_reader.h"
 
+#include <sys/stat.h>  // mkfifo: a FIFO in place of the carrier
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "installer/package/block_decoder.h"
+#include "platform/os/file_info.h"
 #include "tests/installer/package/package_builder.h"
 #include "tools/pack/block_encoder.h"
 
@@ -72,12 +74,12 @@ TEST_F(PackageReader, CreatesFoldersAndEmptyFilesWithTheirTimes) {
   EXPECT_TRUE(fs::is_directory(dest_ / "folder"));
   EXPECT_EQ(fs::file_size(dest_ / "deep/er/zero.txt"), 0u);
   EXPECT_EQ(calls, 1) << "no progress call for empty files";
-  struct stat st;
-  ASSERT_EQ(stat((dest_ / "deep/er/zero.txt").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mtim.tv_sec, 86400);
-  EXPECT_EQ(st.st_mtim.tv_nsec, 123456700);
-  ASSERT_EQ(stat((dest_ / "x.txt").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mtim.tv_sec, 1'000'000'000);
+  velva::os::FileInfo info;
+  ASSERT_TRUE(velva::os::GetFileInfo((dest_ / "deep/er/zero.txt").string(), info));
+  EXPECT_EQ(info.lastWrite.seconds, 86400);
+  EXPECT_EQ(info.lastWrite.nanoseconds, 123456700u);
+  ASSERT_TRUE(velva::os::GetFileInfo((dest_ / "x.txt").string(), info));
+  EXPECT_EQ(info.lastWrite.seconds, 1'000'000'000);
 }
 
 TEST_F(PackageReader, KeepListProtectsExistingNonEmptyFiles) {
@@ -222,9 +224,12 @@ TEST_F(PackageReader, ProgramsBecomeExecutable) {
   ASSERT_TRUE(Open(Carrier({{"prog", kKindFile, "\x7f" "ELF rest"}, {"run.sh", kKindFile, "#!/bin/sh\n"},
                             {"doc.txt", kKindFile, "text"}})));
   ASSERT_TRUE(Extract());
-  EXPECT_EQ(access((dest_ / "prog").c_str(), X_OK), 0);
-  EXPECT_EQ(access((dest_ / "run.sh").c_str(), X_OK), 0);
-  EXPECT_NE(access((dest_ / "doc.txt").c_str(), X_OK), 0);
+  auto executable = [&](const char* name) {
+    return (fs::status(dest_ / name).permissions() & fs::perms::owner_exec) != fs::perms::none;
+  };
+  EXPECT_TRUE(executable("prog"));
+  EXPECT_TRUE(executable("run.sh"));
+  EXPECT_FALSE(executable("doc.txt"));
 }
 
 TEST_F(PackageReader, UnwritableTargetIsSkippedAndExtractionGoesOn) {
@@ -237,6 +242,29 @@ TEST_F(PackageReader, UnwritableTargetIsSkippedAndExtractionGoesOn) {
   EXPECT_EQ(retries, 1);
   EXPECT_EQ(ReadFile(dest_ / "next.txt"), "y");
   EXPECT_EQ(CurrentPackage().unwritten, std::vector<std::string>{"blocked.txt"});
+}
+
+// Times near the top of the 64-bit range (a package found by fuzzing) are
+// converted without overflow; the file system clamps what it cannot hold.
+TEST_F(PackageReader, LastWriteTimesOfEveryValueAreTaken) {
+  std::string bytes = ReadFile(std::string(VELVA_TEST_DATA_DIR) + "/package/carriers/last_write_near_top.pck");
+  ASSERT_EQ(bytes.size(), 78u);
+  ASSERT_TRUE(Open(bytes)) << CurrentPackage().error;
+  ASSERT_EQ(CurrentPackage().entries.size(), 1u);
+  EXPECT_GE(CurrentPackage().entries[0].lastWriteTime, uint64_t(1) << 63);
+  EXPECT_TRUE(Extract());
+  velva::os::FileInfo info;
+  ASSERT_TRUE(velva::os::GetFileInfo((dest_ / "..uu").string(), info));
+  EXPECT_GT(info.lastWrite.seconds, int64_t(4'000'000'000)) << "clamped to the file system's last time";
+
+  for (uint64_t ticks : {uint64_t(0), UINT64_MAX}) {
+    RawEntry e{"t.txt", kKindFile, "t"};
+    e.lastWrite = ticks;
+    ASSERT_TRUE(Open(Carrier({e})));
+    EXPECT_TRUE(Extract()) << ticks;
+    ASSERT_TRUE(velva::os::GetFileInfo((dest_ / "t.txt").string(), info));
+    EXPECT_EQ(info.lastWrite.seconds < 0, ticks == 0) << ticks;
+  }
 }
 
 }  // namespace

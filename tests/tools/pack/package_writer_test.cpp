@@ -3,14 +3,13 @@
 #include "tools/pack/package_writer.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
+#include <chrono>
 #include <random>
 #include <sstream>
 
 #include "installer/package/package_reader.h"
+#include "platform/os/process.h"
 #include "tests/installer/package/package_builder.h"
 #include "tools/pack/dvpack_cli.h"
 
@@ -39,8 +38,8 @@ void FillSource(const fs::path& src) {
   WriteFile(src / "sub/noise.bin", Noise(5000));
   WriteFile(src / "sub/deeper/zero.dat", "");
   WriteFile(src / "sub/deeper/small", "ab");
-  timespec times[2] = {{0, UTIME_OMIT}, {1'500'000'000, 0}};
-  utimensat(AT_FDCWD, (src / "readme.txt").c_str(), times, 0);
+  auto written = std::chrono::sys_seconds(std::chrono::seconds(1'500'000'000));
+  fs::last_write_time(src / "readme.txt", std::chrono::file_clock::from_sys(written));
 }
 
 // FillSource plus a link, which packages leave out.
@@ -148,19 +147,12 @@ TEST(Dvpack, UninstallDataListsTheFolder) {
   EXPECT_EQ(Dvpack({"uninstall-data", "--name", "X", (tmp / "src").string()}), 1) << "version is required";
 }
 
-// Runs program with args and returns its exit status.
+// Runs program with args and returns its exit status (-1 when it did not exit).
 int RunProgram(const std::vector<std::string>& argv) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  velva::os::ProcessCommand command;
+  command.arguments = argv;
+  velva::os::ProcessResult result = velva::os::RunProcess(command);
+  return result.end.exited ? result.end.exitCode : -1;
 }
 
 TEST(SelfExtractingInstaller, ReproducesThePayloadFolder) {
@@ -169,7 +161,9 @@ TEST(SelfExtractingInstaller, ReproducesThePayloadFolder) {
   std::string setup = (tmp / "setup").string();
   ASSERT_EQ(Dvpack({"installer", "--stub", INSTALL_PROGRAM, "--payload", (tmp / "payload").string(), "-o", setup}),
             0);
-  EXPECT_EQ(access(setup.c_str(), X_OK), 0);
+  EXPECT_EQ(fs::status(setup).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                fs::perms::others_exec);
   ASSERT_EQ(RunProgram({setup, "--extract-only", (tmp / "unpacked").string()}), 0);
   ExpectSameTree(tmp / "payload", tmp / "unpacked");
   EXPECT_NE(RunProgram({INSTALL_PROGRAM, "--extract-only", (tmp / "bare").string()}), 0) << "no package appended";

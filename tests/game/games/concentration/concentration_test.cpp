@@ -4,21 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "game/animation/moving_cards.h"
-#include "game/animation/turning_card.h"
-#include "game/cards/point_sprites.h"
 #include "game/games/concentration/concentration.h"
 #include "game/games/concentration/concentration_rules.h"
-#include "game/gui/gui.h"
-#include "game/model/clock.h"
 #include "game/model/deck.h"
+#include "tests/support/game_fixture.h"
 
 using namespace velva::game;
-namespace gfx = velva::gfx;
+using namespace velva::game::testing;
 
 namespace {
-
-int64_t now = 100000;
 
 TEST(PlacePairsTest, DrawsTwoEmptyDistinctPlacesPerCard) {
   // Draws: (3,3) same place, (3,7) ok for card 40; (7,9) taken, (9,0) ok for card 41.
@@ -54,42 +48,17 @@ TEST(PlacePairsTest, ACardWithoutASuccessfulDrawIsLeftOut) {
   for (int32_t card : places) EXPECT_EQ(card, -1);
 }
 
-class ConcentrationTest : public ::testing::Test {
+class ConcentrationTest : public GameTest {
  protected:
+  ConcentrationTest() : GameTest(ConcentrationGame()) {}
   void SetUp() override {
-    now = 100000;
-    SetClockSource([] { return now; });
-    ClearMovingCards();
-    ClearTurningCards();
-    ClearPointSprites();
-    mouse = Point{0, 0};
-    mouseLeft = 0;
+    GameTest::SetUp();
     SeedRandom(7);
     game.Start(state);
     Frame();  // forget a button held at the end of an earlier test
   }
-  void TearDown() override { SetClockSource({}); }
 
-  void Frame(int64_t advanceMs = 0) {
-    now += advanceMs;
-    game.Update(state);
-    game.Draw(state);
-  }
-
-  void Click(int32_t slot) {
-    mouse = Point{state.slot[slot].x + 36, state.slot[slot].y + 48};
-    mouseLeft = 1;
-    Frame();
-    mouseLeft = 0;
-    Frame();
-  }
-
-  // Frames 50 ms apart until no turn or flight runs, then one more in which
-  // the game looks at the two turned cards.
-  void Settle() {
-    for (int i = 0; i < 400 && !(TurningCards.empty() && MovingCards.empty()); ++i) Frame(50);
-    Frame(50);
-  }
+  void Click(int32_t slot) { GameTest::Click(Point{state.slot[slot].x + 36, state.slot[slot].y + 48}); }
 
   // Turns `a` and `b` up and, with a third click, back down.
   void FailedLook(int32_t a, int32_t b) {
@@ -116,9 +85,6 @@ class ConcentrationTest : public ::testing::Test {
     a2 = it->second[1];
     other = (++it)->second[0];
   }
-
-  const GameModule& game = ConcentrationGame();
-  GameState state;
 };
 
 TEST_F(ConcentrationTest, NewGameLaysTwentyPairsFaceDownWorthTenEach) {
@@ -276,16 +242,13 @@ TEST_F(ConcentrationTest, AnEmptyPlaceHasNothingToTurn) {
 }
 
 TEST_F(ConcentrationTest, HelpShowsNoPageAndKeepsOkOutOfSight) {
-  ResetGui();
-  AddButton(0, 15, -35, 110, 25, "OK", 5, 3, gfx::RGB(1, 1, 1), gfx::RGB(180, 180, 180),
-            gfx::RGB(200, 200, 200), gfx::RGB(160, 160, 160), 4, 22, 3, 0);
+  ResetScreenButtons();
   MoveButton(0, 360, 500);  // left there by another game's page
   state.screen = SCREEN_HELP;
   state.clicked = -1;
   game.Help(state);
   EXPECT_EQ(state.screen, SCREEN_PLAY);
   EXPECT_EQ(buttonList[0].y, -35);
-  ResetGui();
 }
 
 TEST_F(ConcentrationTest, StateLineCarriesValuesAndTurnedSlots) {

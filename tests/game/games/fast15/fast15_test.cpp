@@ -5,23 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "game/animation/moving_cards.h"
-#include "game/cards/point_sprites.h"
 #include "game/games/fast15/fast15.h"
 #include "game/games/fast15/fast15_rules.h"
-#include "game/gui/gui.h"
-#include "game/model/clock.h"
 #include "game/model/deck.h"
+#include "tests/support/game_fixture.h"
 
 using namespace velva::game;
-namespace gfx = velva::gfx;
+using namespace velva::game::testing;
 
 namespace {
-
-int64_t now = 100000;
-
-// Card code from suit 0..3 and value 1 (ace) .. 13 (king).
-constexpr int32_t Card(int32_t suit, int32_t value) { return suit * 13 + value - 1; }
 
 // Centre of grid place 0..15.
 Point Place(int32_t place) {
@@ -29,60 +21,22 @@ Point Place(int32_t place) {
   return Point{at.x + CARD_WIDTH / 2, at.y + CARD_HEIGHT / 2};
 }
 
-class Fast15Test : public ::testing::Test {
+class Fast15Test : public GameTest {
  protected:
+  Fast15Test() : GameTest(Fast15Game()) {}
   void SetUp() override {
-    now = 100000;
-    SetClockSource([] { return now; });
-    ClearMovingCards();
-    ClearPointSprites();
-    mouse = Point{0, 0};
-    mouseLeft = 0;
+    GameTest::SetUp();
     game.Update(state);  // forget a button held at the end of an earlier test
   }
-  void TearDown() override { SetClockSource({}); }
 
-  // Deals a deck with the given (deck index, card) pairs and every other
-  // index filled with the unused codes in ascending order; lets the deal land.
+  // Deals the deck of MakeDeck(placed) and lets the deal land.
   void Deal(const std::vector<std::pair<int32_t, int32_t>>& placed) {
     int32_t deck[52];
-    bool used[52] = {};
-    std::fill(deck, deck + 52, -1);
-    for (const auto& [index, card] : placed) {
-      deck[index] = card;
-      used[card] = true;
-    }
-    int32_t next = 0;
-    for (int32_t& card : deck) {
-      if (card != -1) continue;
-      while (used[next]) ++next;
-      card = next;
-      used[next] = true;
-    }
+    MakeDeck(deck, placed);
     ASSERT_TRUE(Fast15DealDeck(state, deck));
     Settle();
   }
 
-  void Frame(int64_t advanceMs = 0) {
-    now += advanceMs;
-    game.Update(state);
-    game.Draw(state);
-  }
-
-  void Click(Point at) {
-    mouse = at;
-    mouseLeft = 1;
-    Frame();
-    mouseLeft = 0;
-    Frame();
-  }
-
-  void Settle() {
-    for (int i = 0; i < 200 && !(MovingCards.empty() && QueuedMoves.empty()); ++i) Frame(50);
-  }
-
-  const GameModule& game = Fast15Game();
-  GameState state;
   Fast15Table& table = fast15Table;
 };
 
@@ -306,9 +260,7 @@ TEST_F(Fast15Test, NewGameForgetsScoreSelectionAndFlights) {
 }
 
 TEST_F(Fast15Test, HelpPageClosesOnTheOkClickOfTheFrameBefore) {
-  ResetGui();
-  AddButton(0, 15, -35, 110, 25, "OK", 5, 3, gfx::RGB(1, 1, 1), gfx::RGB(180, 180, 180),
-            gfx::RGB(200, 200, 200), gfx::RGB(160, 160, 160), 4, 22, 3, 0);
+  ResetScreenButtons();
   state.screen = SCREEN_HELP;
   state.clicked = -1;
   game.Help(state);
@@ -322,7 +274,6 @@ TEST_F(Fast15Test, HelpPageClosesOnTheOkClickOfTheFrameBefore) {
   game.Help(state);
   EXPECT_EQ(state.screen, SCREEN_PLAY);
   EXPECT_EQ(buttonList[0].y, -35);
-  ResetGui();
 }
 
 }  // namespace

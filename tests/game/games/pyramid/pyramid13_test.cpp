@@ -8,7 +8,6 @@
 #include "game/games/pyramid/pyramid_table.h"
 #include "game/games/pyramid/pyramid_view_common.h"
 #include "game/games/pyramid_hilo/pyramid_hilo.h"
-#include "game/gui/gui.h"
 #include "tests/game/games/pyramid/pyramid_test_support.h"
 
 using namespace velva::game;
@@ -21,20 +20,18 @@ constexpr Point PILE{120 + 36, 40 + 48};
 constexpr Point STOCK_TOP{200 + 36, 40 + 48};
 constexpr Point WASTE_TOP{520 + 36, 40 + 48};
 
-class Pyramid13Test : public ::testing::Test {
+class Pyramid13Test : public GameTest {
  protected:
-  void SetUp() override { InstallClock(); }
+  Pyramid13Test() : GameTest(Pyramid13Game()) {}
 
   // Deals the deck and lets the 28 cards land.
   void Deal(const std::vector<std::pair<int32_t, int32_t>>& placed) {
     int32_t deck[52];
     MakeDeck(deck, placed);
     ASSERT_TRUE(PyramidDealDeck(state, deck));
-    Settle(game, state);
+    Settle();
   }
 
-  const GameModule& game = Pyramid13Game();
-  GameState state;
   PyramidTable& table = pyramidTable;
 };
 
@@ -69,10 +66,10 @@ TEST_F(Pyramid13Test, ThirteenScoresSquareOfCardCountTimesTen) {
     }
     Deal(placed);
     state.statistic[HIGHSCORE] = 0;
-    for (size_t i = 0; i < c.cards.size(); ++i) Click(game, state, BottomCard(int32_t(i)));
+    for (size_t i = 0; i < c.cards.size(); ++i) Click(BottomCard(int32_t(i)));
     EXPECT_EQ(table.score, c.points) << c.cards.size() << " cards";
     EXPECT_EQ(state.statistic[HIGHSCORE], c.points);
-    Settle(game, state);
+    Settle();
     EXPECT_EQ(table.removedCount, int32_t(c.cards.size()));
     for (size_t i = 0; i < c.cards.size(); ++i) {
       EXPECT_EQ(table.pyramid[21 + i].state, STATE_REMOVED);
@@ -83,10 +80,10 @@ TEST_F(Pyramid13Test, ThirteenScoresSquareOfCardCountTimesTen) {
 
 TEST_F(Pyramid13Test, OverfullSelectionIsDroppedAndItsSumStays) {
   Deal({{21, Card(0, 8)}, {22, Card(1, 7)}});
-  Click(game, state, BottomCard(0));
+  Click(BottomCard(0));
   EXPECT_EQ(table.selectionCount, 1);
   EXPECT_EQ(table.pyramid[21].selected, 1);
-  Click(game, state, BottomCard(1));
+  Click(BottomCard(1));
   EXPECT_EQ(table.score, 0);
   EXPECT_EQ(table.selectionCount, 0);
   EXPECT_EQ(table.selectionSum, 15);
@@ -97,8 +94,8 @@ TEST_F(Pyramid13Test, OverfullSelectionIsDroppedAndItsSumStays) {
 
 TEST_F(Pyramid13Test, PyramidCardCombinesWithStockTopWhichRevealsTheNext) {
   Deal({{21, Card(0, 6)}, {51, Card(1, 7)}, {50, Card(2, 9)}});
-  Click(game, state, BottomCard(0));
-  Click(game, state, STOCK_TOP);
+  Click(BottomCard(0));
+  Click(STOCK_TOP);
   EXPECT_EQ(table.score, 40);
   EXPECT_EQ(table.stockCount, 23);
   EXPECT_EQ(table.stock[22].card, Card(2, 9));
@@ -108,8 +105,8 @@ TEST_F(Pyramid13Test, PyramidCardCombinesWithStockTopWhichRevealsTheNext) {
 TEST_F(Pyramid13Test, PileTurnsUntilOneCardIsLeft) {
   Deal({});
   for (int i = 0; i < 30; ++i) {
-    Click(game, state, PILE);
-    Settle(game, state);
+    Click(PILE);
+    Settle();
   }
   EXPECT_EQ(table.stockCount, 1);
   EXPECT_EQ(table.wasteCount, 23);
@@ -120,24 +117,24 @@ TEST_F(Pyramid13Test, PileTurnsUntilOneCardIsLeft) {
 
 TEST_F(Pyramid13Test, WasteTopCombinesWithAPyramidCard) {
   Deal({{21, Card(0, 7)}, {51, Card(1, 6)}});
-  Click(game, state, PILE);
-  Settle(game, state);
+  Click(PILE);
+  Settle();
   ASSERT_EQ(table.wasteCount, 1);
-  Click(game, state, BottomCard(0));
-  Click(game, state, WASTE_TOP);
+  Click(BottomCard(0));
+  Click(WASTE_TOP);
   EXPECT_EQ(table.score, 40);
   EXPECT_EQ(table.wasteCount, 0);
 }
 
 TEST_F(Pyramid13Test, TurningWhileTheWasteTopIsSelectedDropsTheWholeSelection) {
   Deal({{22, Card(0, 1)}, {51, Card(1, 6)}});
-  Click(game, state, PILE);
-  Settle(game, state);
-  Click(game, state, BottomCard(1));
-  Click(game, state, Point{515, 135});  // the waste top takes a wider pointer box
+  Click(PILE);
+  Settle();
+  Click(BottomCard(1));
+  Click(Point{515, 135});  // the waste top takes a wider pointer box
   ASSERT_EQ(table.selectionSum, 7);
   ASSERT_EQ(table.selectionCount, 2);
-  Click(game, state, PILE);
+  Click(PILE);
   EXPECT_EQ(table.pyramid[22].selected, 0);
   EXPECT_EQ(table.waste[0].selected, 0);
   EXPECT_EQ(table.selectionCount, 0);
@@ -146,10 +143,10 @@ TEST_F(Pyramid13Test, TurningWhileTheWasteTopIsSelectedDropsTheWholeSelection) {
 
 TEST_F(Pyramid13Test, RightButtonClearsTheSelection) {
   Deal({{21, Card(0, 5)}});
-  Click(game, state, BottomCard(0));
+  Click(BottomCard(0));
   ASSERT_EQ(table.pyramid[21].selected, 1);
   mouseRight = 1;
-  Frame(game, state);
+  Frame();
   mouseRight = 0;
   EXPECT_EQ(table.pyramid[21].selected, 0);
   EXPECT_EQ(table.selectionCount, 0);
@@ -158,7 +155,7 @@ TEST_F(Pyramid13Test, RightButtonClearsTheSelection) {
 
 TEST_F(Pyramid13Test, CoveredCardsCannotBeSelected) {
   Deal({{15, Card(0, 13)}});
-  Click(game, state, Point{179 + 36, 370});
+  Click(Point{179 + 36, 370});
   EXPECT_EQ(table.pyramid[15].selected, 0);
   EXPECT_EQ(table.score, 0);
 }
@@ -171,11 +168,11 @@ TEST_F(Pyramid13Test, RemovedPileWrapsToANewColumnAfterThirteenCards) {
   EXPECT_EQ(RemovedPilePosition(13).y, 300);
   Deal({{21, Card(0, 13)}});
   table.removedCount = 13;
-  Click(game, state, BottomCard(0));
+  Click(BottomCard(0));
   ASSERT_FALSE(MovingCards.empty());
   EXPECT_EQ(MovingCards[0].targetX, 42);
   EXPECT_EQ(MovingCards[0].targetY, 300);
-  Settle(game, state);
+  Settle();
   EXPECT_EQ(table.removedCount, 14);
   EXPECT_EQ(table.removed[13].card, Card(0, 13));
 }
@@ -183,10 +180,10 @@ TEST_F(Pyramid13Test, RemovedPileWrapsToANewColumnAfterThirteenCards) {
 TEST_F(Pyramid13Test, HighscoreIsRaisedOnlyPastItAndKeptAtByte28) {
   Deal({{21, Card(0, 13)}, {22, Card(1, 13)}});
   state.statistic[HIGHSCORE] = 15;
-  Click(game, state, BottomCard(0));
+  Click(BottomCard(0));
   EXPECT_EQ(state.statistic[HIGHSCORE], 15);
   EXPECT_EQ(HighscoreColour(table.score, state.statistic[HIGHSCORE]), TEXT_WHITE);
-  Click(game, state, BottomCard(1));
+  Click(BottomCard(1));
   EXPECT_EQ(state.statistic[HIGHSCORE], 20);
   EXPECT_EQ(HighscoreColour(table.score, state.statistic[HIGHSCORE]), HIGHSCORE_REACHED);
   int32_t stored = 0;
@@ -203,9 +200,9 @@ TEST(HighscoreColourTest, TurnsWhenTheScoreReachesTheHighscore) {
 
 TEST_F(Pyramid13Test, NewGameStartsFromScratch) {
   Deal({{21, Card(0, 13)}});
-  Click(game, state, BottomCard(0));
-  Click(game, state, PILE);
-  Settle(game, state);
+  Click(BottomCard(0));
+  Click(PILE);
+  Settle();
   game.Start(state);
   EXPECT_EQ(table.score, 0);
   EXPECT_EQ(table.removedCount, 0);
@@ -229,8 +226,7 @@ TEST_F(Pyramid13Test, DescribeListsThePiles) {
 namespace {
 
 TEST(PyramidHelpTest, BothHelpPagesCloseOnTheOkClickOfThePreviousFrame) {
-  ResetGui();
-  AddButton(0, 15, -35, 110, 25, "OK", 5, 3, 0, 0, 0, 0, 4, 22, 3, 0);
+  ResetScreenButtons();
   for (const GameModule* game : {&Pyramid13Game(), &PyramidHiLoGame()}) {
     GameState state;
     state.screen = SCREEN_HELP;

@@ -12,7 +12,7 @@ namespace {
 class PyramidTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallClock();
+    ResetTable();
     ResetPyramidTable();
     int32_t k = 0;
     for (int32_t row = 1; row <= PYRAMID_ROWS; ++row) {
@@ -27,6 +27,7 @@ class PyramidTableTest : public ::testing::Test {
     table.pyramidCount = PYRAMID_CARDS;
   }
 
+  ManualClock clock{100000};
   PyramidTable& table = pyramidTable;
 };
 
@@ -76,7 +77,7 @@ TEST_F(PyramidTableTest, FlyCardRunsFor200msAndLeavesTheStateAlone) {
   FlyCard(&card, 200, 40, 598, 408, STATE_LYING);
   ASSERT_EQ(MovingCards.size(), 1u);
   EXPECT_EQ(MovingCards[0].duration, 200);
-  EXPECT_EQ(MovingCards[0].startTime, now);
+  EXPECT_EQ(MovingCards[0].startTime, clock.now());
   EXPECT_EQ(card.state, STATE_LYING);
 }
 

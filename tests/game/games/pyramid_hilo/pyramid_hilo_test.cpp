@@ -22,30 +22,32 @@ void RecordNotice(const std::string& title, const std::string& text) {
   notices.push_back(title + "|" + text);
 }
 
-class HiLoTest : public ::testing::Test {
+class HiLoTest : public GameTest {
  protected:
+  HiLoTest() : GameTest(PyramidHiLoGame()) {}
   void SetUp() override {
-    InstallClock();
+    GameTest::SetUp();
     notices.clear();
     SetGameMessageSink(RecordNotice);
   }
-  void TearDown() override { SetGameMessageSink(nullptr); }
+  void TearDown() override {
+    SetGameMessageSink(nullptr);
+    GameTest::TearDown();
+  }
 
   // Deals, lets the 28 cards fly in one after another and the free ones turn up.
   void Deal(const std::vector<std::pair<int32_t, int32_t>>& placed) {
     int32_t deck[52];
     MakeDeck(deck, placed);
     ASSERT_TRUE(HiLoNewWithDeck(state, deck));
-    Settle(game, state);
+    Settle();
   }
 
   void TakeBottomCard(int32_t column, bool joker = false) {
-    Click(game, state, BottomCard(column), joker);
-    Settle(game, state);
+    Click(BottomCard(column), joker);
+    Settle();
   }
 
-  const GameModule& game = PyramidHiLoGame();
-  GameState state;
   PyramidTable& table = pyramidTable;
 };
 
@@ -81,7 +83,7 @@ TEST_F(HiLoTest, DealTurnsOneStockCardAndFreesTheBottomRowFaceUp) {
   EXPECT_EQ(table.waste[0].card, deck[51]);
   EXPECT_EQ(table.waste[0].place, 0);
   EXPECT_EQ(HiLoJokers(), 2);
-  Settle(game, state);
+  Settle();
   for (int32_t i = 0; i < 28; ++i) {
     EXPECT_EQ(table.pyramid[i].state, i >= 21 ? STATE_FREE : STATE_LYING) << "card " << i;
     EXPECT_EQ(table.pyramid[i].faceDown, 1);
@@ -110,7 +112,7 @@ TEST_F(HiLoTest, TurningAStockCardStartsTheRowAgain) {
   Deal({{51, Card(0, 5)}, {50, Card(1, 7)}, {21, Card(0, 6)}, {22, Card(0, 8)}});
   TakeBottomCard(0);
   EXPECT_EQ(table.score, 40);
-  Click(game, state, STOCK);
+  Click(STOCK);
   EXPECT_EQ(HiLoStreak(), 0);
   EXPECT_EQ(table.waste[table.wasteCount - 1].card, Card(1, 7));
   TakeBottomCard(1);
@@ -131,7 +133,7 @@ TEST_F(HiLoTest, JokerTakesAnyFreeCardWithoutScoringOrBreakingTheRow) {
 
 TEST_F(HiLoTest, JokersRunOutAndAreNotSpentOnEmptyTable) {
   Deal({});
-  Click(game, state, Point{700, 550}, /*right=*/true);
+  Click(Point{700, 550}, /*right=*/true);
   EXPECT_EQ(HiLoJokers(), 2) << "nothing under the pointer";
   TakeBottomCard(0, true);
   TakeBottomCard(1, true);
@@ -144,20 +146,20 @@ TEST_F(HiLoTest, JokersRunOutAndAreNotSpentOnEmptyTable) {
 TEST_F(HiLoTest, OnlyFaceUpCardsAtRestCanBeTaken) {
   Deal({{51, Card(0, 5)}, {15, Card(1, 7)}, {21, Card(2, 6)}, {22, Card(3, 6)}});
   const Point onCard15{179 + 36, 420};
-  Click(game, state, Point{179 + 36, 380});  // covered: nothing happens
+  Click(Point{179 + 36, 380});  // covered: nothing happens
   EXPECT_EQ(table.pyramid[15].place, 2);
   // Jokers take 21 and 22; the waste top is then the 6 of Pik.
   TakeBottomCard(0, true);
-  Click(game, state, BottomCard(1), true);
-  Frame(game, state, 200);  // the flight lands
-  Frame(game, state, 50);   // 15 is freed and starts turning up
+  Click(BottomCard(1), true);
+  Frame(200);  // the flight lands
+  Frame(50);   // 15 is freed and starts turning up
   ASSERT_EQ(TurningCards.size(), 1u);
   EXPECT_EQ(table.pyramid[15].state, STATE_MOVING);
-  Click(game, state, onCard15);
+  Click(onCard15);
   EXPECT_EQ(table.pyramid[15].place, 2) << "a turning card cannot be taken";
-  Settle(game, state);
+  Settle();
   EXPECT_EQ(table.pyramid[15].state, STATE_FREE);
-  Click(game, state, onCard15);
+  Click(onCard15);
   EXPECT_EQ(table.pyramid[15].place, 4);
   EXPECT_EQ(table.score, 40);
 }
@@ -165,16 +167,16 @@ TEST_F(HiLoTest, OnlyFaceUpCardsAtRestCanBeTaken) {
 TEST_F(HiLoTest, ClearedPyramidIsAnnouncedOncePerGame) {
   Deal({{51, Card(0, 5)}, {27, Card(0, 6)}});
   for (int32_t i = 0; i < 27; ++i) table.pyramid[i].place = 4;
-  Frame(game, state);
+  Frame();
   EXPECT_TRUE(notices.empty());
   TakeBottomCard(6);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], "You Win !!|Gratulation - Du hast es geschafft !!");
   EXPECT_EQ(table.cardsLeft, 0);
-  for (int i = 0; i < 5; ++i) Frame(game, state, 20);
+  for (int i = 0; i < 5; ++i) Frame(20);
   EXPECT_EQ(notices.size(), 1u);
   game.Start(state);
-  Frame(game, state);
+  Frame();
   EXPECT_FALSE(HiLoWinAnnounced());
 }
 

@@ -1,0 +1,24 @@
+// File-type associations: the program opens files of an extension. The
+// registry store gets the layout of the NT family (classes root and the
+// current user's FileExts key); the desktop gets the freedesktop association
+// (os/mime_association.h), so a double click really opens the program.
+#pragma once
+
+#include <string>
+
+#include "installer/actions/install_session.h"
+
+namespace velva::installer {
+
+// ext without the dot; programPath native and absolute; iconText a path,
+// optionally followed by "," and an icon number ("" for none). Every change
+// is journaled. Failures are silent, like every registry write of the tasks.
+void AssociateExtension(InstallSession& session, const std::string& ext, const std::string& description,
+                        const std::string& programPath, const std::string& iconText);
+
+// Takes the association back (what AssociateExtension wrote for ext and the
+// program's file name appName): the registry keys from the deepest upwards,
+// each only when it has no sub-keys left, and the desktop's association.
+void RemoveAssociation(const std::string& ext, const std::string& appName);
+
+}  // namespace velva::installer

@@ -1,0 +1,167 @@
+#include "installer/actions/shortcuts.h"
+
+#include <cctype>
+
+#include "installer/actions/program_files.h"
+#include "installer/actions/uninstall_entry.h"
+#include "platform/os/app_menu.h"
+#include "platform/os/desktop_entry.h"
+#include "platform/os/file_changes.h"
+#include "platform/os/termination.h"
+#include "setup_common/command_line.h"
+#include "setup_common/folders.h"
+
+namespace velva::installer {
+
+namespace {
+
+constexpr char kOpener[] = "/usr/bin/xdg-open";
+// The icon source the configuration names for addresses on the other platform.
+constexpr char kAddressIcon[] = "C:\\WINDOWS\\system32\\url.dll";
+
+std::string TrimSpaces(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "https://...", "mailto:...", "www...": anything with a scheme of two or
+// more letters (so "C:\..." stays a path).
+bool IsAddress(const std::string& target) {
+  if (target.rfind("www.", 0) == 0) return true;
+  size_t colon = target.find(':');
+  if (colon == std::string::npos || colon < 2) return false;
+  for (size_t i = 0; i < colon; ++i) {
+    unsigned char c = static_cast<unsigned char>(target[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return std::isalpha(static_cast<unsigned char>(target[0])) != 0;
+}
+
+std::string EntryName(const std::string& linkFile) {
+  size_t slash = linkFile.rfind('/');
+  std::string name = linkFile.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string ext = os::kLinkExtension;
+  if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+    name.resize(name.size() - ext.size());
+  return name;
+}
+
+os::DesktopEntry EntryFor(const ShortcutRequest& request) {
+  os::DesktopEntry entry;
+  entry.name = EntryName(request.linkFile);
+  entry.comment = request.description;
+  bool address = IsAddress(request.target);
+  std::string iconFile = request.iconFile == "|" ? request.target : setup::NativePath(request.iconFile);
+  entry.icon = os::DesktopIconFor(iconFile, address || request.iconFile == kAddressIcon);
+  if (address) {
+    entry.kind = os::DesktopEntry::Kind::Link;
+    entry.url = request.target.rfind("www.", 0) == 0 ? "https://" + request.target : request.target;
+    return entry;
+  }
+  bool document = os::KindOfPath(request.target) == os::PathKind::File && !os::IsExecutableFile(request.target);
+  if (document && os::IsExecutableFile(kOpener)) {
+    entry.command = {kOpener, request.target};
+  } else {
+    entry.command = {request.target};
+    for (const std::string& argument : setup::SplitCommandLine(request.arguments)) entry.command.push_back(argument);
+  }
+  entry.workingFolder = request.workingFolder;
+  return entry;
+}
+
+// Full path of a shortcut named linkName in folder; "" when it would leave it.
+std::string LinkIn(const std::string& folder, const std::string& linkName) {
+  if (folder.empty() || TrimSpaces(linkName).empty()) return "";
+  return setup::PathInsideFolder(folder, LinkFileName(linkName));
+}
+
+// A shortcut with the installation's usual settings.
+bool ProgramShortcut(InstallSession& session, const std::string& target, const std::string& link,
+                     const std::string& workingFolder, const std::string& arguments,
+                     const std::string& iconFile = "|") {
+  if (target.empty() || link.empty()) return false;
+  ShortcutRequest request{target, link, workingFolder, arguments, 1, "", 0, iconFile, 0};
+  return CreateShortcut(request, &session.journal);
+}
+
+// The folder part of a "\"-separated name, native with final "/" ("" for none).
+std::string FolderPart(const std::string& name) {
+  std::string native = setup::NativePath(name);
+  size_t slash = native.rfind('/');
+  return slash == std::string::npos ? "" : native.substr(0, slash + 1);
+}
+
+std::string FileNameUpToDot(const std::string& name) {
+  std::string native = setup::NativePath(name);
+  size_t slash = native.rfind('/');
+  std::string file = native.substr(slash == std::string::npos ? 0 : slash + 1);
+  return file.substr(0, file.find('.'));
+}
+
+void AddStartMenuShortcuts(InstallSession& session, const std::string& menu) {
+  const SetupSettings& s = session.settings;
+  const std::string& install = session.installFolder;
+  if (!s.progExe.empty())
+    ProgramShortcut(session, setup::PathInsideFolder(install, s.progExe), LinkIn(menu, s.progLink), install,
+                    s.progParameter);
+  if (!s.exe.empty())
+    ProgramShortcut(session, setup::PathInsideFolder(install, s.exe), LinkIn(menu, FileNameUpToDot(s.exe)),
+                    setup::PathInsideFolder(install, FolderPart(s.exe)), "");
+  if (!s.help.empty())
+    ProgramShortcut(session, setup::PathInsideFolder(install, s.help), LinkIn(menu, TrimSpaces(session.texts[10])),
+                    install, "");
+  if (!s.url.empty())
+    ProgramShortcut(session, s.url, LinkIn(menu, TrimSpaces(session.texts[11])), "", "", kAddressIcon);
+  if (s.uninstallLink != 0)
+    ProgramShortcut(session, UninstallerPath(install), LinkIn(menu, TrimSpaces(session.texts[12])), install, "");
+}
+
+}  // namespace
+
+std::string LinkFileName(const std::string& linkName) {
+  std::string name = linkName;
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lnk") == 0) name.resize(name.size() - 4);
+  const std::string ext = os::kLinkExtension;
+  if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) name += ext;
+  return name;
+}
+
+bool CreateShortcut(const ShortcutRequest& request, Journal* journal) {
+  if (request.linkFile.empty() || request.target.empty()) return false;
+  if (journal != nullptr && !journal->FileWriting(request.linkFile)) return false;
+  return os::WriteDesktopEntry(request.linkFile, EntryFor(request));
+}
+
+bool CreateDesktopShortcut(InstallSession& session) {
+  if (os::TerminationRequested()) return false;
+  const SetupSettings& s = session.settings;
+  std::string link = LinkIn(setup::SpecialFolder(0), s.progLink);
+  bool made = ProgramShortcut(session, setup::PathInsideFolder(session.installFolder, s.progExe), link,
+                              session.installFolder, s.progParameter);
+  if (made && session.wizard) session.desktopShortcut = link;
+  return made;
+}
+
+bool CreateStartMenuEntries(InstallSession& session, const std::string& folder) {
+  if (os::TerminationRequested()) return false;
+  std::string relative = folder.empty() ? session.settings.progExe.substr(0, session.settings.progExe.find('.'))
+                                        : folder;
+  std::string programs = setup::SpecialFolder(2);
+  std::string menu = programs.empty() || TrimSpaces(relative).empty() ? ""
+                                                                      : setup::PathInsideFolder(programs, relative);
+  if (menu.empty()) return false;
+  menu = setup::AddBackslash(menu);
+  if (!EnsureFolderJournaled(session, menu)) return false;
+  session.startMenuFolder = menu;
+  AddStartMenuShortcuts(session, menu);
+  RefreshStartMenu(session);
+  return true;
+}
+
+void RefreshStartMenu(InstallSession& session) {
+  if (!session.startMenuFolder.empty())
+    os::WriteMenuFolder(session.startMenuFolder, session.journal.Observer());
+}
+
+}  // namespace velva::installer

@@ -1,0 +1,55 @@
+// Shortcuts of an installation: the program on the desktop, the start-menu
+// folder with its entries (a sub-menu of the desktop's application menu),
+// and the general shortcut writer the user tasks use. A shortcut is a
+// freedesktop ".desktop" entry (os::kLinkExtension).
+#pragma once
+
+#include <string>
+
+#include "installer/actions/install_session.h"
+#include "installer/actions/journal.h"
+
+namespace velva::installer {
+
+struct ShortcutRequest {
+  std::string target;         // native path, or an address ("https://...", "mailto:...")
+  std::string linkFile;       // full native path of the shortcut file to write
+  std::string workingFolder;  // native; "" for none
+  std::string arguments;      // one command line; split into separate arguments
+  int showCommand = 1;        // window state: this desktop has none to set
+  std::string description;    // the entry's comment
+  int hotKey = 0;             // this desktop's entries carry none
+  std::string iconFile;       // "|" means the target
+  int iconIndex = 0;          // -1 is taken as 0; entries show one picture per file
+};
+
+// Writes the shortcut: an address gives a Type=Link entry, a document (an
+// existing file without execute bits) an entry that opens it with the
+// desktop's opener, anything else an entry that starts the target with the
+// arguments in the working folder. The icon comes from the icon file (see
+// os::DesktopIconFor). With a journal the file is recorded first. True when
+// the file was written.
+bool CreateShortcut(const ShortcutRequest& request, Journal* journal = nullptr);
+
+// The program's shortcut on the desktop: ProgLink + the link extension in
+// the user's desktop folder (assumed to exist), pointing at installation
+// folder + ProgExe. In the wizard session.desktopShortcut names it afterwards.
+bool CreateDesktopShortcut(InstallSession& session);
+
+// Creates the start-menu folder (relative to the start-menu programs folder;
+// "" takes ProgExe up to its first ".") with the entries for ProgExe, Exe,
+// Help, URL and the uninstaller, makes it a sub-menu of the application menu
+// and sets session.startMenuFolder to its full path with final "/". False
+// when the folder leaves the programs folder or cannot be made.
+bool CreateStartMenuEntries(InstallSession& session, const std::string& folder);
+
+// Rewrites the application-menu files of session.startMenuFolder after more
+// entries were put there (user tasks); nothing when there is none.
+void RefreshStartMenu(InstallSession& session);
+
+// The shortcut file name for a link name: a final ".lnk" (a package written
+// for the other platform) is dropped, then the link extension is added
+// unless the name already ends in it.
+std::string LinkFileName(const std::string& linkName);
+
+}  // namespace velva::installer

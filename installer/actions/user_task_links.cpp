@@ -1,0 +1,60 @@
+// User tasks of types 0-4: shortcuts on the desktop, in the start-menu
+// folder and in the startup folder, to files or to addresses.
+#include "installer/actions/program_files.h"
+#include "installer/actions/shortcuts.h"
+#include "installer/actions/user_task_parts.h"
+#include "platform/os/file_changes.h"
+#include "setup_common/folders.h"
+#include "setup_common/ini_file.h"
+
+namespace velva::installer {
+
+namespace {
+
+constexpr char kAddressIcon[] = "C:\\WINDOWS\\system32\\url.dll";
+
+std::string LinkFolder(const InstallSession& session, int type) {
+  switch (type) {
+    case 0: case 2: return setup::SpecialFolder(0);
+    case 4: return setup::SpecialFolder(7);
+    default:  // 1, 3: without a start-menu folder of this run, the programs folder itself
+      return session.startMenuFolder.empty() ? setup::SpecialFolder(2) : session.startMenuFolder;
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// "|" (the target) unless an icon number and an existing icon file are given.
+std::string TaskIcon(const InstallSession& session, const TaskFields& f) {
+  if (setup::ParseWholeNumber(f[4]) == -1 || f[5].empty()) return "|";
+  std::string icon = ResolveTaskPath(session, f[5]);
+  return icon.empty() || os::KindOfPath(icon) == os::PathKind::Missing ? "|" : icon;
+}
+
+}  // namespace
+
+void RunLinkTask(InstallSession& session, int type, const TaskFields& f) {
+  std::string folder = LinkFolder(session, type);
+  std::string link = folder.empty() ? "" : setup::PathInsideFolder(folder, LinkFileName(f[2]));
+  if (link.empty()) return;
+  if (type == 1 || type == 3) EnsureFolderJournaled(session, FolderOf(link));
+  ShortcutRequest request;
+  request.linkFile = link;
+  request.iconFile = TaskIcon(session, f);
+  request.iconIndex = 0;
+  if (type == 2 || type == 3) {
+    request.target = f[3];
+    if (request.iconFile == "|") request.iconFile = kAddressIcon;
+  } else {
+    request.target = ResolveTaskPath(session, f[3]);
+    request.workingFolder = FolderOf(request.target);
+    request.arguments = f[6];
+  }
+  CreateShortcut(request, &session.journal);
+  session.removalRecords.push_back(std::to_string(type) + "|" + link);
+}
+
+}  // namespace velva::installer

@@ -1,0 +1,11 @@
+// install: the setup program. Its package travels appended to this file.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "installer/main/install_command.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return velva::installer::RunInstallCommand(args, std::cout, std::cerr);
+}

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds the delivered setup program from a build tree:
+#   packaging/make-setup.sh BUILD_DIR OUT
+# BUILD_DIR must hold the built velvadeck, install, uninstall and dvpack. The
+# program folder and the setup folder are staged in OUT-stage/ (kept for
+# inspection); OUT is a stripped install with the setup folder appended.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BUILD_DIR OUT" >&2
+  exit 2
+fi
+
+here="$(cd "$(dirname "$0")" && pwd)"
+top="$(cd "$here/.." && pwd)"
+build="$(cd "$1" && pwd)"
+out="$2"
+stage="$out-stage"
+strip="${STRIP:-strip}"
+
+# The programs where CMake puts them; VELVADECK_EXE, INSTALL_EXE, UNINSTALL_EXE
+# and DVPACK_EXE name other files.
+velvadeck="${VELVADECK_EXE:-$build/game/shell/velvadeck}"
+install="${INSTALL_EXE:-$build/installer/main/install}"
+uninstall="${UNINSTALL_EXE:-$build/uninstaller/uninstall}"
+dvpack="${DVPACK_EXE:-$build/tools/pack/dvpack}"
+
+# The faces the game asks for (Times New Roman, Arial, Arial Black, Impact,
+# MS Sans Serif, System) as the free fonts it maps them to, and its fallback.
+fonts=(
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf
+  /usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+)
+# The wizard draws with Liberation Sans only. They lie flat in the setup
+# folder: the installer's clean-up does not descend into sub-folders.
+wizard_fonts=(
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
+)
+
+fail() {
+  echo "make-setup: $*" >&2
+  exit 1
+}
+
+need_file() {
+  [ -f "$1" ] || fail "$1 is missing: $2"
+}
+
+check_inputs() {
+  need_file "$velvadeck" "build the target velvadeck"
+  need_file "$install" "build the target install_program"
+  need_file "$uninstall" "build the target uninstall_program (the uninstaller is not part of this tree yet?)"
+  need_file "$dvpack" "build the target dvpack"
+  local font
+  for font in "${fonts[@]}"; do
+    need_file "$font" "install fonts-liberation2, fonts-bebas-neue and fonts-dejavu-core (scripts/install-deps)"
+  done
+  command -v "$strip" >/dev/null || fail "no $strip: install binutils"
+}
+
+# Joins the hard-wrapped lines of a paragraph into one, so a viewer wraps the
+# text at its own width: a line continues the one before when that one is
+# long prose (60 characters or more); rules and copyright lines stand alone.
+reflow() {
+  awk '
+    function rule(s) { return s ~ /^[-=]+$/ }
+    {
+      line = $0
+      if (held != "" && length(held) >= 60 && line != "" && !rule(line) && !rule(held) &&
+          line !~ /^Copyright ([(]c[)]|[0-9])/) {
+        sub(/^ +/, "", line)
+        held = held " " line
+        next
+      }
+      if (started) print held
+      held = line
+      started = 1
+    }
+    END { if (started) print held }
+  '
+}
+
+# The licence the wizard shows and the installed program keeps: ours, then the fonts'.
+write_licence() {
+  {
+    printf '\xEF\xBB\xBF'
+    echo "Velvadeck steht unter der MIT-Lizenz; der englische Originaltext folgt."
+    echo "Die mitgelieferten Schriftarten stehen unter ihren eigenen Lizenzen, die danach folgen."
+    echo
+    cat "$top/LICENSE"
+    local text
+    for text in "$here"/licences/*.txt; do
+      echo
+      echo
+      cat "$text"
+    done
+  } | reflow | sed 's/$/\r/' >"$1"
+}
+
+# dvpack lists the files by name; the program file goes first, the others keep their order.
+program_file_first() {
+  local data="$1" first="$2"
+  awk -v first="$first" '
+    BEGIN { RS = "\r\n"; ORS = "\r\n" }
+    function flush_files(   i) {
+      if (!infiles) return
+      n = 0
+      if (found) printf "F%04d = %s\r\n", ++n, first
+      for (i = 1; i <= count; ++i) printf "F%04d = %s\r\n", ++n, files[i]
+      infiles = 0
+    }
+    /^\[/ { flush_files(); infiles = ($0 == "[Files]"); print; next }
+    infiles && /^F[0-9]+ = / {
+      value = substr($0, index($0, " = ") + 3)
+      if (value == first) found = 1; else files[++count] = value
+      next
+    }
+    { print }
+    END { flush_files() }
+  ' "$data" >"$data.sorted"
+  mv "$data.sorted" "$data"
+}
+
+stage_program() {
+  local dir="$stage/program"
+  mkdir -p "$dir/fonts" "$dir/icons"
+  "$strip" --strip-all -o "$dir/Velvadeck.exe" "$velvadeck"
+  "$strip" --strip-all -o "$dir/Uninstall.exe" "$uninstall"
+  cp "${fonts[@]}" "$dir/fonts/"
+  cp "$here/licences/liberation.txt" "$dir/fonts/LICENSE-Liberation.txt"
+  cp "$here/licences/bebas_neue.txt" "$dir/fonts/LICENSE-BebasNeue.txt"
+  cp "$here/licences/dejavu.txt" "$dir/fonts/LICENSE-DejaVu.txt"
+  cp "$here"/icons/velvadeck_*.png "$dir/icons/"
+  # Shortcuts to a program show the picture of the same name beside it.
+  cp "$here/icons/velvadeck_256.png" "$dir/Velvadeck.png"
+  write_licence "$dir/licence.txt"
+  "$dvpack" uninstall-data --name Velvadeck --version 0.15 "$dir" >/dev/null
+  program_file_first "$dir/uninstall.dat" Velvadeck.exe
+}
+
+stage_setup() {
+  local dir="$stage/setup"
+  mkdir -p "$dir"
+  cp "$here/setup.ini" "$here/deutsch.lng" "$here/side.bmp" "$here/header.ico" "$here/readme.txt" "$dir/"
+  write_licence "$dir/licence.txt"
+  cp "${wizard_fonts[@]}" "$dir/"
+  "$dvpack" create "$dir/setup.pck" "$stage/program" >/dev/null
+}
+
+check_inputs
+rm -rf "$stage"
+mkdir -p "$stage" "$(dirname "$out")"
+stage_program
+stage_setup
+"$strip" --strip-all -o "$stage/install" "$install"
+"$dvpack" installer --stub "$stage/install" --payload "$stage/setup" -o "$out" >/dev/null
+chmod +x "$out"
+echo "make-setup: wrote $out ($(stat -c %s "$out") bytes)"

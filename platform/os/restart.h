@@ -1,0 +1,13 @@
+// Asking the system to restart the machine.
+#pragma once
+
+#include <string>
+
+namespace velva::os {
+
+// Asks the service manager for a reboot ("systemctl reboot", started by its
+// absolute path). True when the request was accepted; otherwise false and
+// why says what went wrong (no service manager, refused, no right).
+bool RequestSystemRestart(std::string& why);
+
+}  // namespace velva::os

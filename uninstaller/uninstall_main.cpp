@@ -1,0 +1,55 @@
+// uninstall: removes what the installation put in place, as "uninstall.dat"
+// beside this program records it. "uninstall /Q" removes the listed files
+// without a window and without questions. Exit codes: 0 removed, 1 not
+// started or failed (the reason on standard error), 2 cancelled.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/os/program_path.h"
+#include "platform/ui/message_box.h"
+#include "uninstaller/quiet_run.h"
+#include "uninstaller/uninstall_window.h"
+#include "uninstaller/uninstaller_session.h"
+
+namespace uninstaller = velva::uninstaller;
+
+namespace {
+
+int RunWindow(uninstaller::UninstallerSession& session, uninstaller::WindowPrompts& prompts) {
+  uninstaller::StartStatus status = session.Start(false);
+  if (status != uninstaller::StartStatus::Ready) return uninstaller::kExitFailed;
+  prompts.SetTexts(&session.Texts());
+  uninstaller::UninstallWindow window(session);
+  if (session.NeedsLogin()) prompts.AdminLogin();
+  return window.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool quiet = args.size() == 1 && (args[0] == "/Q" || args[0] == "/q");
+  if (!args.empty() && !quiet) {
+    std::cerr << "usage: uninstall [/Q]\n"
+                 "  removes the program installed in this program's folder;\n"
+                 "  /Q removes the listed files without a window and without questions\n";
+    return uninstaller::kExitFailed;
+  }
+  if (!quiet && !velva::ui::DisplayAvailable()) {
+    std::cerr << "uninstall: there is no display to show the window on; "
+                 "run \"uninstall /Q\" to remove the program without one\n";
+    return uninstaller::kExitFailed;
+  }
+  const std::string program = velva::os::ProgramPath();
+  uninstaller::SystemUninstallerServices services;
+  uninstaller::RemovalContext context = uninstaller::MachineRemovalContext(program);
+  if (quiet) {
+    uninstaller::QuietPrompts prompts(std::cerr);
+    uninstaller::UninstallerSession session(context, services, prompts, std::cerr);
+    return uninstaller::RunQuiet(session, std::cerr);
+  }
+  uninstaller::WindowPrompts prompts;
+  uninstaller::UninstallerSession session(context, services, prompts, std::cerr);
+  return RunWindow(session, prompts);
+}

@@ -1,0 +1,156 @@
+#include "uninstaller/uninstall_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include "platform/ui/message_box.h"
+#include "platform/ui/picture_file.h"
+#include "setup_common/assets/setup_icons.h"
+
+namespace velva::uninstaller {
+
+namespace {
+
+constexpr int kWidth = 400, kHeight = 200;
+constexpr int kStatusHeight = 22;
+constexpr int kSmallFont = 11;  // "Arial" 8
+constexpr int kTextFont = 13;   // "Arial" 10
+
+Fl_Box* Text(int x, int y, int w, int h, const std::string& text, Fl_Font font, int size) {
+  Fl_Box* box = new Fl_Box(x, y, w, h);
+  box->copy_label(text.c_str());
+  box->labelfont(font);
+  box->labelsize(size);
+  box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  return box;
+}
+
+Fl_Button* Button(int x, int y, int w, int h, const std::string& text) {
+  Fl_Button* button = new Fl_Button(x, y, w, h);
+  button->copy_label(text.c_str());
+  button->labelsize(kSmallFont);
+  return button;
+}
+
+}  // namespace
+
+void WindowPrompts::Error(const std::string& title, const std::string& text) {
+  ui::ShowMessageBox(title, text, ui::BoxIcon::Error);
+}
+
+void WindowPrompts::Warning(const std::string& title, const std::string& text) {
+  ui::ShowMessageBox(title, text, ui::BoxIcon::Warning);
+}
+
+// FIXME: the administrator login window is the wizard's; it is shown here
+// with the uninstaller's texts once it lands. Until then no login is made and
+// the removal runs with this process's rights.
+bool WindowPrompts::AdminLogin() { return false; }
+
+UninstallWindow::UninstallWindow(UninstallerSession& session) : session_(session) { Build(); }
+
+UninstallWindow::~UninstallWindow() = default;
+
+void UninstallWindow::Build() {
+  const UninstallerTexts& texts = session_.Texts();
+  title_ = " " + texts[kProgName];
+  window_ = std::make_unique<Fl_Double_Window>((Fl::w() - kWidth) / 2, (Fl::h() - kHeight) / 2, kWidth,
+                                               kHeight, title_.c_str());
+  Fl_Box* header = new Fl_Box(0, 0, 480, 48);
+  header->box(FL_FLAT_BOX);
+  header->color(FL_WHITE);
+  Text(10, 10, 345, 15, texts[kTitle], FL_HELVETICA_BOLD, kSmallFont);
+  Text(20, 24, 335, 15, texts[kHeaderMsg], FL_HELVETICA, kSmallFont);
+  Fl_Box* picture = new Fl_Box(360, 8, 32, 32);
+  icon_.reset(ui::LoadPictureBytes(setup::UninstallerIcon32Png()));
+  if (icon_) picture->image(icon_.get());
+  Text(10, 60, 380, 18, texts[kRemoveInfo], FL_HELVETICA, kTextFont);
+  Text(10, 80, 380, 18, texts[kNameAndVersion], FL_HELVETICA_BOLD, kTextFont);
+  deleteAll_ = new Fl_Check_Button(10, 110, 380, 15);
+  deleteAll_->copy_label((" " + texts[kDeleteAll]).c_str());
+  deleteAll_->labelsize(kSmallFont);
+  Fl_Box* line = new Fl_Box(2, 144, 399, 2);
+  line->box(FL_THIN_DOWN_BOX);
+  ok_ = Button(5, 151, 60, 20, texts[kOk]);
+  cancel_ = Button(325, 151, 70, 20, texts[kCancel]);
+  ready_ = Button(325, 151, 70, 20, texts[kReady]);
+  ready_->hide();
+  status_ = Text(0, kHeight - kStatusHeight, kWidth, kStatusHeight, "", FL_HELVETICA, kSmallFont);
+  status_->box(FL_THIN_DOWN_BOX);
+  window_->end();
+
+  ok_->callback([](Fl_Widget*, void* self) { static_cast<UninstallWindow*>(self)->OnOk(); }, this);
+  cancel_->callback([](Fl_Widget*, void* self) { static_cast<UninstallWindow*>(self)->OnCancel(); }, this);
+  ready_->callback([](Fl_Widget*, void* self) { static_cast<UninstallWindow*>(self)->OnReady(); }, this);
+  window_->callback([](Fl_Widget*, void* self) { static_cast<UninstallWindow*>(self)->OnClose(); }, this);
+  if (!session_.OfferDeleteAll()) {
+    deleteAll_->value(0);
+    deleteAll_->hide();
+  }
+  window_->show();
+}
+
+int UninstallWindow::Run() {
+  while (Step(1.0)) {
+  }
+  return exitCode_;
+}
+
+bool UninstallWindow::Step(double seconds) {
+  if (state_ == State::Ended) return false;
+  Fl::wait(seconds);
+  return state_ != State::Ended;
+}
+
+std::string UninstallWindow::StatusText() const { return status_->label() ? status_->label() : ""; }
+
+void UninstallWindow::OnOk() {
+  if (state_ != State::Offering) return;
+  state_ = State::Removing;
+  ok_->hide();
+  cancel_->hide();
+  ready_->show();
+  ready_->deactivate();
+  deleteAll_->deactivate();
+  window_->redraw();
+  Fl::flush();
+  RemovalResult result = session_.Remove(deleteAll_->visible() && deleteAll_->value() != 0, *this);
+  ready_->activate();
+  if (!result.programFilesRemoved) return End(kExitFailed);
+  state_ = State::Done;
+}
+
+void UninstallWindow::OnCancel() {
+  if (state_ == State::Offering) End(kExitCancelled);
+}
+
+void UninstallWindow::OnReady() {
+  if (state_ != State::Done) return;
+  session_.FinalCleanup();
+  End(kExitRemoved);
+}
+
+// There is no close box in the other platform's window; a close request of
+// the desktop acts like the button that is showing, and waits out a removal.
+void UninstallWindow::OnClose() {
+  if (state_ == State::Offering) OnCancel();
+  else if (state_ == State::Done) OnReady();
+}
+
+void UninstallWindow::End(int exitCode) {
+  exitCode_ = exitCode;
+  state_ = State::Ended;
+  window_->hide();
+}
+
+void UninstallWindow::Announce(const std::string& text) {
+  status_->copy_label(text.c_str());
+  status_->redraw();
+  Fl::flush();
+}
+
+}  // namespace velva::uninstaller
