@@ -1,0 +1,86 @@
+// A private home and system root for running the delivered setup program and
+// what it installs: the folders a desktop keeps, commands run through the
+// shell with their output collected, and a listing that proves what a removal
+// left behind.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "tests/setup_common/test_environment.h"
+#include "tests/support/sandbox_listing.h"
+
+namespace velva::testing {
+
+class SetupSandbox {
+ public:
+  static constexpr char kUninstallKey[] =
+      "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velvadeck";
+
+  SetupSandbox() {
+    for (const char* folder : {"home/Desktop", "home/Documents", "home/.config/autostart",
+                               "home/.local/share/applications", "sys/var/lib"})
+      std::filesystem::create_directories(env_.Root() + "/" + folder);
+    std::filesystem::create_directories(env_.ProgramFiles());
+  }
+
+  const std::string& Root() const { return env_.Root(); }
+  // Where the delivered configuration installs: machine-wide for root.
+  std::string InstallFolder() const { return env_.ProgramFiles() + "Drovanix/Velvadeck/"; }
+  std::string InstallFolderRelative() const { return InstallFolder().substr(Root().size() + 1); }
+  std::string WriteFile(const std::string& relative, const std::string& bytes) const {
+    return env_.WriteFile(relative, bytes);
+  }
+  void SetVariable(const std::string& name, const std::string& value) { env_.Set(name, value); }
+
+  // Everything below the root but the registry store's files (checked
+  // through the store).
+  std::map<std::string, std::string> Listing() const {
+    std::map<std::string, std::string> listing = ListSandbox(Root());
+    std::erase_if(listing, [](const auto& entry) { return entry.first.find("drovanix") != std::string::npos; });
+    return listing;
+  }
+
+  // What the removal keeps on purpose after a silent installation: the
+  // desktop shortcut a silent run makes but does not record, the game's
+  // preferences (no program file) with the folders that hold them, and the
+  // menu folders every program of the desktop shares.
+  std::string KeptOnPurpose() const {
+    const std::string folder = InstallFolderRelative();
+    const std::string company = folder.substr(0, folder.rfind('/', folder.size() - 2));
+    const std::set<std::string> kept = {"home/.config/menus", "home/.config/menus/applications-merged",
+                                        "home/.local/share/desktop-directories", "home/Desktop/Velvadeck.desktop",
+                                        company, folder.substr(0, folder.size() - 1),
+                                        folder + "velvapyramid.pref"};
+    std::string lines;  // in the listing's order
+    for (const std::string& path : kept) lines += "+ " + path + "\n";
+    return lines;
+  }
+
+  // Runs `command` through the shell; its standard output and error go to
+  // `output`. Returns the exit code, -1 when it did not end normally.
+  int Run(const std::string& command) {
+    output.clear();
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) output += static_cast<char>(c);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+
+  std::string output;
+
+ private:
+  setup::testing::TestEnvironment env_;
+};
+
+}  // namespace velva::testing
