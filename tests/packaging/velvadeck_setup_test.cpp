@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -210,3 +211,26 @@ TEST_F(VelvadeckSetup, LicenceCoversTheProgramAndEveryFont) {
 }
 
 }  // namespace
+
+// A player's desktop has none of the build's packages: the setup program and
+// the two installed programs load only libraries a Debian desktop brings.
+TEST(ShippedPrograms, NeedOnlyLibrariesOfADesktop) {
+  const std::vector<std::string> allowed = {
+      "libc.so.", "libm.so.", "libgcc_s.so.", "libstdc++.so.", "libX11.so.", "libXext.so.", "libXft.so.",
+      "libXrender.so.", "libXinerama.so.", "libXfixes.so.", "libXcursor.so.", "libfontconfig.so.",
+      "libfreetype.so.", "libz.so.", "libpng16.so.", "libpam.so.", "ld-linux"};  // the loader comes with libc
+  const std::string stage = std::string(SETUP_PROGRAM) + "-stage/program/";
+  for (const std::string& program : {std::string(SETUP_PROGRAM), stage + "Velvadeck.exe", stage + "Uninstall.exe"}) {
+    const Output out = RunCommand("readelf -d " + Quoted(program));
+    ASSERT_EQ(out.status, 0) << program << "\n" << out.text;
+    static const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+    int count = 0;
+    for (std::sregex_iterator it(out.text.begin(), out.text.end(), needed), end; it != end; ++it, ++count) {
+      const std::string library = (*it)[1];
+      const bool known = std::any_of(allowed.begin(), allowed.end(),
+                                     [&](const std::string& prefix) { return library.rfind(prefix, 0) == 0; });
+      EXPECT_TRUE(known) << program << " needs " << library;
+    }
+    EXPECT_GT(count, 0) << program << ": no dynamic section read";
+  }
+}
