@@ -131,6 +131,18 @@ void BM_StartToFirstWizardWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstWizardWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
+#ifdef VELVADECK_SETUP
+// The delivered setup program: its whole package (game, uninstaller, fonts)
+// is unpacked before the wizard opens.
+void BM_StartToFirstWizardWindowDelivered(benchmark::State& state) {
+  TimeFirstWindow(state, [](const fs::path& root) {
+    fs::create_directories(root);
+    return std::string(VELVADECK_SETUP);
+  });
+}
+BENCHMARK(BM_StartToFirstWizardWindowDelivered)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+#endif
+
 // The same for a bare FLTK window: what any window of ours costs here.
 void BM_StartToBareWindow(benchmark::State& state) {
   TimeFirstWindow(state, [](const fs::path&) { return std::string(BARE_WINDOW_PROGRAM); });
