@@ -1,7 +1,11 @@
 #include "uninstaller/uninstaller_services.h"
 
+#include "platform/os/app_menu.h"
+#include "platform/os/mime_association.h"
 #include "platform/os/process.h"
 #include "platform/os/user_rights.h"
+#include "setup_common/already_running.h"
+#include "setup_common/script_runner.h"
 
 namespace velva::uninstaller {
 
@@ -44,12 +48,13 @@ bool SystemUninstallerServices::DeleteRegistryKeyIfEmpty(os::RegistryRoot root, 
   return os::RegistryDeleteKey(root, key);
 }
 
-// FIXME: association and start-menu removal, the already-running check and
-// the script runner belong to the install actions; they are wired in here
-// when those land (until then these do nothing).
-void SystemUninstallerServices::RemoveAssociation(const std::string&, const std::string&) {}
+void SystemUninstallerServices::RemoveAssociation(const std::string& extension, const std::string& programName) {
+  os::RemoveFileTypeAssociation(extension, programName);
+}
 
-void SystemUninstallerServices::RemoveMenuFiles(const std::string&, const std::string&) {}
+void SystemUninstallerServices::RemoveMenuFiles(const std::string& programsFolder, const std::string& relative) {
+  os::RemoveMenuFolder(programsFolder + relative);
+}
 
 int SystemUninstallerServices::RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                                           const std::string& workingFolder) {
@@ -61,12 +66,17 @@ int SystemUninstallerServices::RunAndWait(const std::string& program, const std:
   return result.started && result.end.exited ? result.end.exitCode : -1;
 }
 
-bool SystemUninstallerServices::ProgramAlreadyRunning(const std::string&, const std::string&) {
-  return false;
+bool SystemUninstallerServices::ProgramAlreadyRunning(const std::string& mutexString, const std::string& progExe) {
+  return setup::ProgramAlreadyRunning(mutexString, progExe);
 }
 
-void SystemUninstallerServices::RunScript(const std::string&, const std::string&, const std::string&,
-                                          const std::string&, std::ostream&) {}
+void SystemUninstallerServices::RunScript(const std::string& path, const std::string& progDir,
+                                          const std::string& startMenuDir, const std::string& guid,
+                                          std::ostream& err) {
+  setup::ScriptConstants constants{progDir, "", startMenuDir, guid};
+  constants.withSetupDir = false;
+  setup::RunScriptFile(path, constants, err);
+}
 
 bool SystemUninstallerServices::IsAdministrator() { return os::EffectiveUserIsRoot(); }
 

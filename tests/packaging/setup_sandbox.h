@@ -40,7 +40,7 @@ class SetupSandbox {
   // through the store).
   std::map<std::string, std::string> Listing() const {
     std::map<std::string, std::string> listing = ListSandbox(Root());
-    std::erase_if(listing, [](const auto& entry) { return entry.first.find("drovanix") != std::string::npos; });
+    std::erase_if(listing, [](const auto& entry) { return IsRegistryStore(entry.first); });
     return listing;
   }
 

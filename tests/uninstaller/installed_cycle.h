@@ -1,0 +1,153 @@
+// A whole cycle with the real programs: a package with every kind of action
+// (program files and a folder, desktop and start-menu shortcuts, a copy into
+// the documents, a registry value, an INI value, a file-type association)
+// built with the package tool, installed by "install /Q" into a private home
+// and system root, then removed by the installed uninstaller.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/os/mime_association.h"
+#include "platform/os/registry_store.h"
+#include "setup_common/ini_file.h"
+#include "tests/setup_common/test_environment.h"
+#include "tests/support/sandbox_listing.h"
+#include "tools/pack/dvpack_cli.h"
+
+namespace velva::testing {
+
+class InstalledCycle {
+ public:
+  static constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velvadeck";
+
+  InstalledCycle() {
+    // A home as the desktop keeps it, and the folder programs go to.
+    for (const char* folder : {"home/Desktop", "home/Documents", "home/.config/autostart",
+                               "home/.config/menus/applications-merged", "home/.local/share/applications",
+                               "home/.local/share/desktop-directories", "home/.local/share/mime/packages",
+                               "sys/var/lib"})
+      std::filesystem::create_directories(Root() + "/" + folder);
+    std::filesystem::create_directories(env_.ProgramFiles());
+    // The database tool flushes every file it writes; a test's sandbox needs none of that.
+    env_.Set("PKGSYSTEM_ENABLE_FSYNC", "0");
+    // The desktop's own file-type choices and MIME database, as a desktop has them.
+    env_.WriteFile("home/.config/mimeapps.list", "[Default Applications]\ntext/plain=editor.desktop\n");
+    os::UpdateMimeDatabase();
+  }
+
+  const std::string& Root() const { return env_.Root(); }
+  std::string Home() const { return env_.Home(); }
+  std::string InstallFolder() const { return env_.ProgramFiles() + "Maker/Velvadeck/"; }
+
+  // Everything below the root but the registry store's files and the
+  // package's build folders (the store is checked through its interface).
+  std::map<std::string, std::string> Listing() const {
+    std::map<std::string, std::string> listing = ListSandbox(Root());
+    std::erase_if(listing, [](const auto& entry) {
+      return IsRegistryStore(entry.first) || entry.first.rfind("build", 0) == 0;
+    });
+    return listing;
+  }
+
+  // What the removal keeps on purpose, as SandboxDifference lists it: the
+  // desktop shortcut a silent run makes but does not record, the INI file a
+  // task wrote into the folder (no program file) with the folders that hold
+  // it, and the MIME database's folder of "application/" types, which the
+  // database tool leaves in place once made.
+  std::string KeptAfterRemoval() const {
+    const std::string folder = InstallFolder().substr(Root().size() + 1);
+    const std::string company = folder.substr(0, folder.rfind('/', folder.size() - 2));
+    return "+ home/.local/share/mime/application\n+ home/Desktop/Velvadeck.desktop\n+ " + company + "\n+ " +
+           folder.substr(0, folder.size() - 1) + "\n+ " + folder + "settings.ini\n";
+  }
+
+  // Installs with "install /Q"; true when it reported success and every kind
+  // of action left its mark and its removal record.
+  bool InstallQuietly(const std::string& setup) {
+    if (Run("'" + setup + "' /Q") != 0) return false;
+    setup::IniFile data;
+    EXPECT_TRUE(data.Load(InstallFolder() + "uninstall.dat"));
+    EXPECT_EQ(data.ReadString("UserTask", "Number"), "5");  // the INI value has no record
+    EXPECT_EQ(setup::testing::ReadWholeFile(Home() + "/Documents/Velvadeck-extra.dat"), "copied into the documents");
+    EXPECT_TRUE(os::RegistryKeyExists(os::RegistryRoot::CurrentUser, "Software\\Velvadeck"));
+    EXPECT_TRUE(os::RegistryKeyExists(os::RegistryRoot::LocalMachine, kUninstallKey));
+    const std::string added = SandboxDifference(before_, Listing());
+    for (const char* mark : {"Desktop/Velvadeck Tool.desktop", "applications/Velvadeck/Read me.desktop",
+                             "Velvadeck/settings.ini", "mime/application/x-dvx.xml", "Desktop/Velvadeck.desktop"})
+      EXPECT_NE(added.find(mark), std::string::npos) << mark << " missing in:\n" << added;
+    return true;
+  }
+
+  // The sandbox against the one before the installation (apart from what
+  // the removal keeps and `alsoKept`, in listing order before it), and the
+  // registry store without the installation's keys.
+  void ExpectAsBefore(const std::string& alsoKept = "") const {
+    EXPECT_EQ(SandboxDifference(before_, Listing()), alsoKept + KeptAfterRemoval());
+    EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::CurrentUser, "Software\\Velvadeck"));
+    EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::LocalMachine, kUninstallKey));
+  }
+
+  // Takes the listing the cycle is checked against.
+  void RememberSandbox() { before_ = Listing(); }
+
+  // The setup program: install with the package appended. Empty on failure
+  // (`error` says why).
+  std::string BuildSetupProgram(const std::string& installProgram, const std::string& uninstallProgram) {
+    const std::string program = Root() + "/build/program/", payload = Root() + "/build/payload/";
+    env_.WriteFile("build/program/Velvadeck.exe", "#!/bin/sh\necho game\n");
+    env_.WriteFile("build/program/data/cards.bin", std::string(3000, 'c'));
+    env_.WriteFile("build/program/readme.txt", "Five card games.\n");
+    std::filesystem::copy_file(uninstallProgram, program + "Uninstall.exe");
+    env_.WriteFile("build/payload/extra.dat", "copied into the documents");
+    env_.WriteFile("build/payload/setup.ini",
+                   "[Info]\nTitel=Velvadeck\nVersion=0.15\nAuthor=A. Maker\n"
+                   "[Settings]\nDefaultDir=%ProgramFiles%\\Maker\\Velvadeck\nProgExe=Velvadeck.exe\n"
+                   "[Task]\nDesktop=1\nStartProg=0\nStartMenu=1\n"
+                   "[StartMenue]\nDefaultDir=Velvadeck\nProgLink=Velvadeck\n"
+                   "[UserTask]\nNumber=6\n"
+                   "Task1=5|Velvadeck-extra.dat|extra.dat|%MyDocuments%\n"
+                   "Task2=6|2147483649|Software\\Velvadeck|Theme|%ProgDir%green\n"
+                   "Task3=8|settings.ini|Game|Language|%LanguageID%\n"
+                   "Task4=10|Velvadeck.exe|dvx|Velvadeck game|-1||0\n"
+                   "Task5=0|Velvadeck Tool|Velvadeck.exe|-1||\n"
+                   "Task6=1|Read me|readme.txt|-1||\n");
+    if (!Pack({"uninstall-data", "--name", "Velvadeck", "--version", "0.15", program}) ||
+        !Pack({"create", "--store", payload + "setup.pck", program}))
+      return "";
+    const std::string setup = Root() + "/build/setup-velvadeck";
+    // Stored, not compressed: the compressor's strongest search would
+    // take most of the test's time.
+    return Pack({"installer", "--stub", installProgram, "--payload", payload, "-o", setup, "--store"}) ? setup : "";
+  }
+
+  // Runs a command line through the shell with its standard error in `error`;
+  // the exit code, -1 when it did not end normally.
+  int Run(const std::string& command) {
+    const std::string errors = Root() + "/build/errors.txt";
+    std::filesystem::create_directories(Root() + "/build");
+    const int status = std::system((command + " 2>'" + errors + "'").c_str());
+    error = setup::testing::ReadWholeFile(errors);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string error;
+
+ private:
+  bool Pack(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const bool ok = pack::RunDvpack(args, out, err) == 0;
+    if (!ok) error = err.str();
+    return ok;
+  }
+
+  setup::testing::TestEnvironment env_;
+  std::map<std::string, std::string> before_;
+};
+
+}  // namespace velva::testing
