@@ -45,6 +45,10 @@ bool ElevatedCopyFile(const std::string& source, const std::string& target) {
   return Helper()->WriteFile(target, data);
 }
 
+bool ElevatedRemove(os::HelperRemoval kind, const std::string& folder, const std::string& relative) {
+  return ElevationActive() && Helper()->Remove(kind, folder, relative);
+}
+
 void EndElevation() { Helper().reset(); }
 
 os::HelperStart BeginElevation(const std::string& user, std::string& password,

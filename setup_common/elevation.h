@@ -25,6 +25,10 @@ bool ElevatedEnsureFolder(const std::string& folder);
 bool ElevatedWriteFile(const std::string& path, std::string_view data);
 // Reads `source` with this process's rights and writes it as ElevatedWriteFile.
 bool ElevatedCopyFile(const std::string& source, const std::string& target);
+// Removes `relative` inside `folder` as the logged-in account, with the same
+// rules as an ordinary removal (nothing outside the folder, no link crossed).
+// True when the item is gone.
+bool ElevatedRemove(os::HelperRemoval kind, const std::string& folder, const std::string& relative);
 // Ends the helper; later calls are refused until the next BeginElevation.
 void EndElevation();
 

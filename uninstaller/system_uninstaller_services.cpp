@@ -5,9 +5,22 @@
 #include "platform/os/process.h"
 #include "platform/os/user_rights.h"
 #include "setup_common/already_running.h"
+#include "setup_common/elevation.h"
 #include "setup_common/script_runner.h"
 
 namespace velva::uninstaller {
+
+namespace {
+
+// A removal this process's rights could not do is retried as the account of
+// the administrator login, when one succeeded.
+os::RemovalOutcome WithElevation(os::RemovalOutcome outcome, os::HelperRemoval kind, const std::string& folder,
+                                 const std::string& relative) {
+  if (outcome != os::RemovalOutcome::Failed || !setup::ElevationActive()) return outcome;
+  return setup::ElevatedRemove(kind, folder, relative) ? os::RemovalOutcome::Removed : outcome;
+}
+
+}  // namespace
 
 os::ItemKind SystemUninstallerServices::Kind(const std::string& folder, const std::string& relative) {
   return os::ItemKindInside(folder, relative);
@@ -18,16 +31,17 @@ bool SystemUninstallerServices::FolderEmpty(const std::string& folder, const std
 }
 
 os::RemovalOutcome SystemUninstallerServices::RemoveFile(const std::string& folder, const std::string& relative) {
-  return os::RemoveFileInside(folder, relative);
+  return WithElevation(os::RemoveFileInside(folder, relative), os::HelperRemoval::File, folder, relative);
 }
 
 os::RemovalOutcome SystemUninstallerServices::RemoveEmptyFolder(const std::string& folder,
                                                             const std::string& relative) {
-  return os::RemoveEmptyFolderInside(folder, relative);
+  return WithElevation(os::RemoveEmptyFolderInside(folder, relative), os::HelperRemoval::EmptyFolder, folder,
+                       relative);
 }
 
 os::RemovalOutcome SystemUninstallerServices::RemoveTree(const std::string& folder, const std::string& relative) {
-  return os::RemoveTreeInside(folder, relative);
+  return WithElevation(os::RemoveTreeInside(folder, relative), os::HelperRemoval::Tree, folder, relative);
 }
 
 os::RemovalOutcome SystemUninstallerServices::RemoveFilesIn(const std::string& folder) {

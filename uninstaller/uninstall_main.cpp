@@ -8,6 +8,7 @@
 
 #include "platform/os/program_path.h"
 #include "platform/ui/message_box.h"
+#include "setup_common/elevation.h"
 #include "uninstaller/quiet_run.h"
 #include "uninstaller/uninstall_window.h"
 #include "uninstaller/uninstaller_session.h"
@@ -29,6 +30,8 @@ int RunWindow(uninstaller::UninstallerSession& session, uninstaller::WindowPromp
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Started again through su after an administrator login: serve its requests.
+  if (args.size() == 1 && args[0] == velva::setup::kElevationHelperOption) return velva::setup::RunElevationHelper();
   const bool quiet = args.size() == 1 && (args[0] == "/Q" || args[0] == "/q");
   if (!args.empty() && !quiet) {
     std::cerr << "usage: uninstall [/Q]\n"
@@ -51,5 +54,7 @@ int main(int argc, char** argv) {
   }
   uninstaller::WindowPrompts prompts;
   uninstaller::UninstallerSession session(context, services, prompts, std::cerr);
-  return RunWindow(session, prompts);
+  const int code = RunWindow(session, prompts);
+  velva::setup::EndElevation();
+  return code;
 }

@@ -7,7 +7,10 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include "platform/os/program_path.h"
 #include "platform/ui/message_box.h"
+#include "setup_common/elevation.h"
+#include "setup_common/login/admin_login.h"
 #include "platform/ui/picture_file.h"
 #include "setup_common/assets/setup_icons.h"
 
@@ -46,10 +49,17 @@ void WindowPrompts::Warning(const std::string& title, const std::string& text) {
   ui::ShowMessageBox(title, text, ui::BoxIcon::Warning);
 }
 
-// FIXME: the administrator login window is the wizard's; it is shown here
-// with the uninstaller's texts once it lands. Until then no login is made and
-// the removal runs with this process's rights.
-bool WindowPrompts::AdminLogin() { return false; }
+// The login window shared with the installer, in the uninstaller's words. A
+// successful login starts the privileged helper; removals this process may
+// not do are retried through it.
+bool WindowPrompts::AdminLogin() {
+  if (texts_ == nullptr) return false;
+  const UninstallerTexts& t = *texts_;
+  setup::LoginTexts texts{t[kLoginTitle], t[kLoginUser], t[kLoginPassword], t[kLoginButton], t[kLoginErrorTitle],
+                          t[kLoginError]};
+  return setup::RunAdminLogin(texts, setup::SystemLoginAttempt(os::PamService{},
+                                                               setup::DefaultHelperLaunch(os::ProgramPath())));
+}
 
 UninstallWindow::UninstallWindow(UninstallerSession& session) : session_(session) { Build(); }
 

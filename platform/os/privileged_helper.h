@@ -22,6 +22,10 @@ struct HelperLaunch {
 
 enum class HelperStart { Accepted, Refused, Failed };
 
+// What a removal request takes away: one file, an empty folder, or a folder
+// with everything in it (never through a symbolic link).
+enum class HelperRemoval { File, EmptyFolder, Tree };
+
 class PrivilegedHelper {
  public:
   ~PrivilegedHelper();
@@ -39,6 +43,9 @@ class PrivilegedHelper {
   // Each is false when the helper refused or is gone.
   bool EnsureFolder(const std::string& folder);
   bool WriteFile(const std::string& path, std::string_view data);
+  // Removes `relative` inside `folder` with the safe removal service (the
+  // name may not leave the folder or cross a link); true when it is gone.
+  bool Remove(HelperRemoval kind, const std::string& folder, const std::string& relative);
 
   // Ends the helper (closes its terminal, waits for it briefly).
   void Stop();
@@ -58,7 +65,7 @@ inline constexpr size_t kMaxHelperArgument = size_t{256} << 20;
 // (standard input) to raw mode, announces itself and serves requests until
 // the terminal closes. Folders are made with their parents; files replace
 // their target through a temporary file beside it; a symbolic link as the
-// target is refused. Returns the exit code (0 after an orderly end).
+// target is refused; removals go through the safe removal service. Returns the exit code (0 after an orderly end).
 int ServePrivilegedRequests();
 
 }  // namespace velva::os

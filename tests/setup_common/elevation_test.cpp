@@ -86,6 +86,31 @@ TEST_F(ElevationTest, RightPasswordStartsTheHelperAndNeverAppearsOutsideTheTermi
   EXPECT_FALSE(fs::exists(folder + "b.txt"));
 }
 
+TEST_F(ElevationTest, RemovalsStayInsideTheirFolderAndCrossNoLink) {
+  std::string password = "right horse";
+  ASSERT_EQ(BeginElevation("someone", password, Launch()), os::HelperStart::Accepted);
+  const std::string folder = env_.Root() + "/sys/opt/Maker/Tool/";
+  env_.WriteFile("sys/opt/Maker/Tool/a.txt", "a");
+  env_.WriteFile("sys/opt/Maker/Tool/data/b.txt", "b");
+  fs::create_directories(folder + "empty");
+  const std::string outside = env_.WriteFile("home/keep.txt", "keep");
+  fs::create_symlink(env_.Home(), folder + "linked");
+
+  EXPECT_TRUE(ElevatedRemove(os::HelperRemoval::File, folder, "a.txt"));
+  EXPECT_TRUE(ElevatedRemove(os::HelperRemoval::EmptyFolder, folder, "empty"));
+  EXPECT_FALSE(ElevatedRemove(os::HelperRemoval::EmptyFolder, folder, "data")) << "not empty";
+  EXPECT_FALSE(ElevatedRemove(os::HelperRemoval::File, folder, "../../../../home/keep.txt"));
+  EXPECT_FALSE(ElevatedRemove(os::HelperRemoval::File, folder, "linked/keep.txt"));
+  EXPECT_TRUE(ElevatedRemove(os::HelperRemoval::Tree, folder, "data"));
+  EXPECT_FALSE(fs::exists(folder + "a.txt"));
+  EXPECT_FALSE(fs::exists(folder + "empty"));
+  EXPECT_FALSE(fs::exists(folder + "data"));
+  // A linked folder goes as the link; what it points at stays.
+  EXPECT_TRUE(ElevatedRemove(os::HelperRemoval::Tree, folder, "linked"));
+  EXPECT_FALSE(fs::is_symlink(folder + "linked"));
+  EXPECT_EQ(sandbox::ReadWholeFile(outside), "keep");
+}
+
 TEST_F(ElevationTest, WrongPasswordIsRefused) {
   std::string password = "wrong";
   EXPECT_EQ(BeginElevation("someone", password, Launch()), os::HelperStart::Refused);

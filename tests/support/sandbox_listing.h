@@ -36,7 +36,7 @@ inline std::map<std::string, std::string> ListSandbox(const std::string& root) {
 // The registry store's files and folders (".../drovanix/registry/...").
 inline bool IsRegistryStore(const std::string& relative) {
   return relative.find("/drovanix/registry") != std::string::npos ||
-         relative.size() >= 9 && relative.compare(relative.size() - 9, 9, "/drovanix") == 0;
+         (relative.size() >= 9 && relative.compare(relative.size() - 9, 9, "/drovanix") == 0);
 }
 
 // The entries of `before` missing from or changed in `after`, and the new ones,

@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+#include "platform/os/safe_removal.h"
 #include "platform/os/secure_memory.h"
 
 namespace velva::os {
@@ -24,6 +25,7 @@ namespace {
 // protocol. The control characters keep it apart from anything su prints.
 constexpr std::string_view kReadyToken = "\x02velva-helper-ready\x03";
 constexpr char kOpFolder = 'F', kOpWrite = 'W', kOpQuit = 'Q';
+constexpr char kOpRemoveFile = 'r', kOpRemoveEmptyFolder = 'd', kOpRemoveTree = 't';
 constexpr char kYes = 'Y', kNo = 'N';
 constexpr size_t kMaxChatter = 4096;  // su's output kept while waiting
 
@@ -290,6 +292,13 @@ bool PrivilegedHelper::WriteFile(const std::string& path, std::string_view data)
   return Request(kOpWrite, path, data);
 }
 
+bool PrivilegedHelper::Remove(HelperRemoval kind, const std::string& folder, const std::string& relative) {
+  const char op = kind == HelperRemoval::File          ? kOpRemoveFile
+                  : kind == HelperRemoval::EmptyFolder ? kOpRemoveEmptyFolder
+                                                       : kOpRemoveTree;
+  return Request(op, folder, relative);
+}
+
 void PrivilegedHelper::Stop() {
   if (master_ < 0) return;
   char op = kOpQuit;
@@ -301,6 +310,19 @@ void PrivilegedHelper::Stop() {
   EndChild(pid_);
   pid_ = -1;
 }
+
+namespace {
+
+// One removal request on the helper's side; true when the item is gone.
+bool ServeRemoval(char op, const std::string& folder, const std::string& relative) {
+  RemovalOutcome outcome = RemovalOutcome::Refused;
+  if (op == kOpRemoveFile) outcome = RemoveFileInside(folder, relative);
+  if (op == kOpRemoveEmptyFolder) outcome = RemoveEmptyFolderInside(folder, relative);
+  if (op == kOpRemoveTree) outcome = RemoveTreeInside(folder, relative);
+  return outcome == RemovalOutcome::Removed || outcome == RemovalOutcome::Missing;
+}
+
+}  // namespace
 
 int ServePrivilegedRequests() {
   if (!SetRaw(0)) return 1;
@@ -314,6 +336,7 @@ int ServePrivilegedRequests() {
     bool ok = false;
     if (op == kOpFolder) ok = MakeFolders(first);
     if (op == kOpWrite) ok = ReplaceFile(first, second);
+    if (op == kOpRemoveFile || op == kOpRemoveEmptyFolder || op == kOpRemoveTree) ok = ServeRemoval(op, first, second);
     char answer = ok ? kYes : kNo;
     if (!WriteAll(1, &answer, 1)) return 1;
   }
