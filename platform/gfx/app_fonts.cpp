@@ -57,4 +57,8 @@ int UseApplicationFonts(const std::string& folder) {
   return ApplicationFaces(config) - before;
 }
 
+void ForgetApplicationFonts() {
+  if (FcInit()) FcConfigAppFontClear(FcConfigGetCurrent());
+}
+
 }  // namespace velva::gfx

@@ -17,4 +17,10 @@ namespace velva::gfx {
 // fontconfig cannot start.
 int UseApplicationFonts(const std::string& folder);
 
+// Forgets every registered application font; fonts already opened stay
+// usable. Call it before a program removes the folder its fonts lie in (the
+// setup folder, an installation being removed): a font asked for afterwards
+// then resolves among the system's fonts instead of to a file that is gone.
+void ForgetApplicationFonts();
+
 }  // namespace velva::gfx

@@ -61,6 +61,11 @@ TEST_F(AppFonts, RegisteredFileIsTheOneTheFamilyResolvesTo) {
   ASSERT_NE(impact, nullptr);
   EXPECT_EQ(FontFile(impact), copy.string());
   EXPECT_GT(FontTextWidth(impact, "Velvadeck"), 0);
+
+  // Once forgotten, a font asked for anew no longer leads into the folder.
+  ForgetApplicationFonts();
+  EXPECT_EQ(OpenFont("Impact", 30), nullptr);
+  EXPECT_EQ(OpenFont("Impact", 24), impact) << "an opened font stays usable";
 }
 
 }  // namespace
