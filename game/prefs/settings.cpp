@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/prefs/preferences_place.h"
-
 namespace velva::game {
 
 namespace {
@@ -64,7 +62,7 @@ bool SaveSettings(const GameState& state, FastPreferences& store, const std::str
   PutLE32(state.lastTime, lastTime);
   store.SetString(LAST_GAME_KEY, state.name);
   store.SetData(LAST_TIME_KEY, lastTime, sizeof lastTime);
-  return MakePreferencesFolder(file) && store.SaveFile(file);
+  return store.SaveFile(file);
 }
 
 void LoadStatistic(GameState& state, FastPreferences& store) {

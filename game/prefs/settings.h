@@ -23,7 +23,7 @@ void LoadSettings(GameState& state, FastPreferences& store,
                   const std::string& file = PREFERENCES_FILE);
 
 // Puts state.name and state.lastTime into the store and writes the whole store to
-// `file`, making its folder first when missing (owner-only). Returns whether the
+// `file` (its folder must exist: MakePreferencesFolder). Returns whether the
 // file was written (the shell goes on either way).
 bool SaveSettings(const GameState& state, FastPreferences& store,
                   const std::string& file = PREFERENCES_FILE);

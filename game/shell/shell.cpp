@@ -65,6 +65,12 @@ void Call(GameEntry entry) {
   RunGuarded(entry, gameState);
 }
 
+// The data folder is made only when the file is about to be written there.
+void SavePreferences() {
+  if (MakePreferencesFolder(preferencesFile))
+    SaveSettings(gameState, GamePreferences(), preferencesFile);
+}
+
 void LoadFonts() {
   gfx::LoadFont(1, "Times New Roman", 9);
   gfx::LoadFont(3, "Arial", 10);
@@ -284,14 +290,14 @@ void SwitchGame(GameModule& game) {
   ClearPointSprites();
   Call(game.Start);
   LoadStatistic(gameState, GamePreferences());
-  SaveSettings(gameState, GamePreferences(), preferencesFile);
+  SavePreferences();
   SetTitle();
 }
 
 void ShutdownShell() {
   if (currentGame) Call(currentGame->Stop);
   SaveStatistic(gameState, GamePreferences());
-  SaveSettings(gameState, GamePreferences(), preferencesFile);
+  SavePreferences();
 }
 
 std::string StateLine() {

@@ -1,5 +1,5 @@
 // Which preferences file a run uses: the start folder's while the game can
-// write there, else the one in the user's data folder; saving makes that folder.
+// write there, else the one in the user's data folder, made before saving.
 #include "game/prefs/preferences_place.h"
 
 #include <gtest/gtest.h>
@@ -95,11 +95,12 @@ TEST_F(PreferencesPlace, DataFolderFollowsXdgDataHomeOrHome) {
   EXPECT_EQ(ChoosePreferencesFile(start), inHome);
 }
 
-TEST_F(PreferencesPlace, SavingMakesThePrivateDataFolderAndLoadingReadsIt) {
+TEST_F(PreferencesPlace, DataFolderIsMadeForItsOwnerAndHoldsTheSavedFile) {
   GameState written;
   written.name = "Pyramid";
   written.lastTime = 1234;
   FastPreferences store;
+  ASSERT_TRUE(MakePreferencesFolder(InData()));
   ASSERT_TRUE(SaveSettings(written, store, InData()));
   const fs::perms folder = fs::status(Path("data") + "/velvadeck").permissions();
   EXPECT_EQ(folder & fs::perms::all, fs::perms::owner_all);
@@ -109,7 +110,7 @@ TEST_F(PreferencesPlace, SavingMakesThePrivateDataFolderAndLoadingReadsIt) {
   LoadSettings(read, again, InData());
   EXPECT_EQ(read.lastGame, "Pyramid");
   EXPECT_EQ(read.lastTime, 1234);
-  ASSERT_TRUE(SaveSettings(written, again, InData())) << "an existing folder is fine";
+  EXPECT_TRUE(MakePreferencesFolder(InData())) << "an existing folder is fine";
 }
 
 }  // namespace
