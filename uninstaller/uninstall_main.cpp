@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/app_fonts.h"
 #include "platform/os/program_path.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/elevation.h"
@@ -17,7 +18,15 @@ namespace uninstaller = velva::uninstaller;
 
 namespace {
 
+// The uninstaller lives in the installation folder: the fonts installed with
+// the program (its fonts/ folder) draw the window where the machine lacks them.
+void UseInstalledFonts() {
+  const std::string folder = velva::os::ProgramFolder();
+  if (!folder.empty()) velva::gfx::UseApplicationFonts(folder + "fonts/");
+}
+
 int RunWindow(uninstaller::UninstallerSession& session, uninstaller::WindowPrompts& prompts) {
+  UseInstalledFonts();  // before the first dialog or window
   uninstaller::StartStatus status = session.Start(false);
   if (status != uninstaller::StartStatus::Ready) return uninstaller::kExitFailed;
   prompts.SetTexts(&session.Texts());

@@ -7,12 +7,13 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include "platform/gfx/app_fonts.h"
 #include "platform/os/program_path.h"
 #include "platform/ui/message_box.h"
-#include "setup_common/elevation.h"
-#include "setup_common/login/admin_login.h"
 #include "platform/ui/picture_file.h"
 #include "setup_common/assets/setup_icons.h"
+#include "setup_common/elevation.h"
+#include "setup_common/login/admin_login.h"
 
 namespace velva::uninstaller {
 
@@ -128,6 +129,8 @@ void UninstallWindow::OnOk() {
   deleteAll_->deactivate();
   window_->redraw();
   Fl::flush();
+  // The installed fonts are about to go: later text resolves among the system's.
+  gfx::ForgetApplicationFonts();
   RemovalResult result = session_.Remove(deleteAll_->visible() && deleteAll_->value() != 0, *this);
   ready_->activate();
   if (!result.programFilesRemoved) return End(kExitFailed);

@@ -1,6 +1,6 @@
 // The game's settings (last game, last time) and each game's statistics block,
-// kept in the one preferences store and its file "velvapyramid.pref" in the
-// current folder.
+// kept in the one preferences store and its file "velvapyramid.pref" (in the
+// start folder or the user's data folder: preferences_place.h).
 #pragma once
 
 #include <string>
@@ -23,7 +23,8 @@ void LoadSettings(GameState& state, FastPreferences& store,
                   const std::string& file = PREFERENCES_FILE);
 
 // Puts state.name and state.lastTime into the store and writes the whole store to
-// `file`. Returns whether the file was written (the shell goes on either way).
+// `file` (its folder must exist: MakePreferencesFolder). Returns whether the
+// file was written (the shell goes on either way).
 bool SaveSettings(const GameState& state, FastPreferences& store,
                   const std::string& file = PREFERENCES_FILE);
 

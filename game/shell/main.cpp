@@ -7,11 +7,21 @@
 #include "game/shell/fltk_host.h"
 #include "game/shell/headless_driver.h"
 #include "game/shell/shell.h"
+#include "platform/gfx/app_fonts.h"
 #include "platform/gfx/screen.h"
+#include "platform/os/program_path.h"
 
 namespace velva::game {
 
 namespace {
+
+// The fonts installed with the game (<program folder>/fonts/) so the table
+// looks the same on every machine; a development build has none there and
+// draws with the system's fonts.
+void UseInstalledFonts() {
+  const std::string folder = os::ProgramFolder();
+  if (!folder.empty()) gfx::UseApplicationFonts(folder + "fonts/");
+}
 
 int RunWindowed(const DriverOptions& options) {
   ProgramStart();
@@ -38,6 +48,7 @@ int main(int argc, char** argv) {
   using namespace velva::game;
   const DriverOptions options = ParseCommandLine(argc, argv);
   InstallCrashGuard(options.headless, argv[0]);
+  UseInstalledFonts();  // before the first font is opened or window drawn
   if (options.headless || !options.error.empty()) return RunHeadless(options, std::cout, std::cerr);
   return RunWindowed(options);
 }

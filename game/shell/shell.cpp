@@ -14,6 +14,7 @@
 #include "game/model/clock.h"
 #include "game/model/message.h"
 #include "game/model/state_json.h"
+#include "game/prefs/preferences_place.h"
 #include "game/prefs/settings.h"
 #include "game/shell/about_page.h"
 #include "game/shell/date_line.h"
@@ -38,6 +39,7 @@ bool menuBuilt = false;  // menu shortcuts work only with a menu bar
 bool idleSaving = false;
 FrameRest rest;
 std::string drawnDateLine;  // the date line of the last drawn frame
+std::string preferencesFile = PREFERENCES_FILE;  // chosen again by InitShell
 
 // How long a frame at rest waits for input: until the date line's next
 // second while the window can be seen, else until something happens.
@@ -61,6 +63,12 @@ void Call(GameEntry entry) {
   if (!entry) return;
   DrawOnScreen();
   RunGuarded(entry, gameState);
+}
+
+// The data folder is made only when the file is about to be written there.
+void SavePreferences() {
+  if (MakePreferencesFolder(preferencesFile))
+    SaveSettings(gameState, GamePreferences(), preferencesFile);
 }
 
 void LoadFonts() {
@@ -234,7 +242,8 @@ bool InitShell(GameHost& gameHost) {
     h->ShowMessage(title, text, MessageIcon::Information);
   });
   if (!OpenWindowAndSurface()) return false;
-  LoadSettings(gameState, GamePreferences());
+  preferencesFile = ChoosePreferencesFile("");  // "": the folder the game is started from
+  LoadSettings(gameState, GamePreferences(), preferencesFile);
   SuperSprite3DInit();
   menuBuilt = BuildMenu(*host, gameList);
   LoadFonts();
@@ -281,14 +290,14 @@ void SwitchGame(GameModule& game) {
   ClearPointSprites();
   Call(game.Start);
   LoadStatistic(gameState, GamePreferences());
-  SaveSettings(gameState, GamePreferences());
+  SavePreferences();
   SetTitle();
 }
 
 void ShutdownShell() {
   if (currentGame) Call(currentGame->Stop);
   SaveStatistic(gameState, GamePreferences());
-  SaveSettings(gameState, GamePreferences());
+  SavePreferences();
 }
 
 std::string StateLine() {

@@ -29,7 +29,9 @@ void RegisterGame(const GameModule& module);
 // order. Safe to call again (tests): everything the shell made before is forgotten.
 void ProgramStart();
 
-// The start-up sequence on `host` (kept until the end). On failure the message
+// The start-up sequence on `host` (kept until the end). It picks the
+// preferences file (the current folder's, or the user's data folder's when the
+// current folder takes no new files) and reads it. On failure the message
 // box ("Error") has been shown, and also written to standard error, and false
 // is returned: the caller ends the program without saving anything.
 bool InitShell(GameHost& host);

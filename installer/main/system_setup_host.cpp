@@ -9,6 +9,7 @@
 #include "installer/wizard/installation.h"
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
+#include "installer/wizard/wizard_fonts.h"
 #include "installer/wizard/wizard_window.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/elevation.h"
@@ -31,11 +32,15 @@ class SystemSetupHost : public SetupHost {
       return windows_ && windows_->AdminLogin();
     });
     unpacked = r.unpacked;
+    // Before the language dialog, the first window that draws text.
+    if (windows_ && !r.setupFolder.empty()) UseSetupFolderFonts(r.setupFolder);
     return r.setupFolder;
   }
 
   void RemoveSetupFolder(const std::string& folder) override {
-    if (!folder.empty()) installer::RemoveSetupFolder(folder);
+    if (folder.empty()) return;
+    ForgetSetupFolderFonts();  // the restart question may still draw text
+    installer::RemoveSetupFolder(folder);
   }
 
   setup::Requesters& Requesters(bool windows) override {

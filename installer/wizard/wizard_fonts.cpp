@@ -2,6 +2,8 @@
 
 #include <FL/Fl.H>
 
+#include "platform/gfx/app_fonts.h"
+
 namespace velva::installer {
 
 namespace {
@@ -20,6 +22,12 @@ void Register() {
 }
 
 }  // namespace
+
+int UseSetupFolderFonts(const std::string& setupFolder) {
+  return gfx::UseApplicationFonts(setupFolder);
+}
+
+void ForgetSetupFolderFonts() { gfx::ForgetApplicationFonts(); }
 
 Fl_Fontsize PointsToPixels(int points) { return Fl_Fontsize((points * 96 + 36) / 72); }
 

@@ -1,9 +1,11 @@
 // The wizard's six fonts as FLTK fonts: the families the layout names
 // (Arial, MS Sans Serif, System) as the fontconfig families the game pins for
-// them, point sizes at 96 dots per inch.
+// them, point sizes at 96 dots per inch; and the font files the package brings.
 #pragma once
 
 #include <FL/Enumerations.H>
+
+#include <string>
 
 namespace velva::installer {
 
@@ -21,6 +23,16 @@ WizardFont GetWizardFont(int number);
 // The "System" 10 bold font of the login button and the "Arial" 8 bold of the
 // file-version question.
 WizardFont SystemBoldFont();
+
+// Makes the .ttf/.otf files unpacked into the setup folder (absolute, final
+// "/") fontconfig application fonts, so the wizard draws with its own Liberation
+// Sans where the machine lacks it. Call before the first window; a folder
+// without font files changes nothing. Returns the number of faces added.
+int UseSetupFolderFonts(const std::string& setupFolder);
+
+// Before the setup folder is removed: text drawn afterwards no longer looks
+// for font files there (fonts already opened keep drawing).
+void ForgetSetupFolderFonts();
 
 // Pixels of a point size at 96 dots per inch.
 Fl_Fontsize PointsToPixels(int points);

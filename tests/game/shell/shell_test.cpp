@@ -10,6 +10,7 @@
 #include "game/shell/game_registry.h"
 #include "game/shell/menu.h"
 #include "platform/gfx/screen.h"
+#include "platform/os/environment.h"
 #include "shell_fixture.h"
 
 using namespace velva::game::testing;
@@ -184,6 +185,40 @@ TEST_F(ShellTest, EveryWayOutSavesAfterPresentingTheFrame) {
     EXPECT_EQ(file->GetDataSize("last_time"), 4u) << way.name;
     EXPECT_EQ(file->GetDataSize(StatisticKey("FreeCell")), 148u) << way.name;
   }
+}
+
+// XDG_DATA_HOME set for one test and put back afterwards.
+class DataHome {
+ public:
+  explicit DataHome(const std::string& folder)
+      : old_(velva::os::EnvironmentVariable("XDG_DATA_HOME")) {
+    velva::os::SetEnvironmentVariable("XDG_DATA_HOME", folder);
+  }
+  ~DataHome() {
+    if (old_) velva::os::SetEnvironmentVariable("XDG_DATA_HOME", *old_);
+    else velva::os::UnsetEnvironmentVariable("XDG_DATA_HOME");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// Started in a folder that takes no file (here one removed after the start,
+// which stops root as well), the game keeps its file in the data folder.
+TEST_F(ShellTest, StartFolderWithoutNewFilesKeepsThePreferencesInTheDataFolder) {
+  DataHome dataHome((folder_ / "data").string());
+  std::filesystem::create_directories(folder_ / "gone");
+  std::filesystem::current_path(folder_ / "gone");
+  std::filesystem::remove(folder_ / "gone");
+
+  ASSERT_TRUE(Start());
+  SwitchGame(Game("Probe"));
+  ShutdownShell();
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "velvadeck" / "velvapyramid.pref"));
+  ProgramStart();
+  HeadlessHost again;
+  ASSERT_TRUE(InitShell(again));
+  EXPECT_EQ(gameState.lastGame, "Probe");
 }
 
 TEST_F(ShellTest, PointerOutsideOrInTheBackgroundKeepsTheLastInput) {
