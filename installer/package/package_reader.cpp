@@ -2,6 +2,7 @@
 // before anything is allocated, and sequential extraction of the file data.
 #include "installer/package/package_reader.h"
 
+#include <memory>
 #include <new>
 
 #include "installer/package/block_decoder.h"
@@ -46,6 +47,28 @@ class Carrier {
 };
 
 Carrier* g_carrier = nullptr;  // open only inside ExtractPackage
+
+// Room for one entry's bytes, kept from entry to entry of one extraction and
+// never zero-filled: every byte handed out is written before it is read.
+class EntryBuffer {
+ public:
+  uint8_t* Room(size_t size) {
+    if (size > capacity_) {
+      data_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+      capacity_ = size;
+    }
+    return data_.get();
+  }
+  void Release() {
+    data_.reset();
+    capacity_ = 0;
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> data_;
+  size_t capacity_ = 0;
+};
+EntryBuffer g_stored, g_decoded;
 std::string g_destination;     // native, final "/"; set while ExtractPackage runs
 
 // Creates or replaces leaf in folder with the entry's data, telling the
@@ -179,25 +202,25 @@ bool ExtractEntry(size_t index, const os::FolderHandle& folder, const std::strin
     if (write && !PutFile(e, folder, leaf, nullptr, 0)) g_state.unwritten.push_back(e.name);
     return true;
   }
-  std::vector<uint8_t> stored(size_t(e.storedSize));
-  if (!g_carrier->Read(stored.data(), stored.size())) {
+  const size_t storedSize = size_t(e.storedSize);
+  uint8_t* stored = g_stored.Room(storedSize);
+  if (!g_carrier->Read(stored, storedSize)) {
     g_state.error = "The package " + g_state.carrierPath + " is damaged: data of " + e.name + " is cut short";
     return false;
   }
   if (!write) return false;
-  std::vector<uint8_t> decoded;
-  const std::vector<uint8_t>* data = &stored;
+  const uint8_t* data = stored;
   if (e.size != e.storedSize) {
-    bool sizeMatches = BlockDecodedSize(stored.data(), stored.size()) == e.size;
-    if (sizeMatches) decoded.resize(size_t(e.size) + 8);
-    if (!sizeMatches || DecodeBlock(stored.data(), stored.size(), decoded.data(), decoded.size()) != size_t(e.size)) {
+    // The decoder may write up to 8 bytes past the end of what it produces.
+    bool sizeMatches = BlockDecodedSize(stored, storedSize) == e.size;
+    uint8_t* decoded = sizeMatches ? g_decoded.Room(size_t(e.size) + 8) : nullptr;
+    if (!sizeMatches || DecodeBlock(stored, storedSize, decoded, size_t(e.size) + 8) != size_t(e.size)) {
       g_state.error = "The package " + g_state.carrierPath + " is damaged: " + e.name + " does not decode";
       return false;
     }
-    decoded.resize(size_t(e.size));
-    data = &decoded;
+    data = decoded;
   }
-  if (!PutFile(e, folder, leaf, data->data(), data->size())) g_state.unwritten.push_back(e.name);
+  if (!PutFile(e, folder, leaf, data, size_t(e.size))) g_state.unwritten.push_back(e.name);
   g_state.currentEntry = index;
   if (g_state.progress) g_state.progress();
   return true;
@@ -247,6 +270,8 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
     g_state.error = "Not enough memory to unpack " + g_state.carrierPath;
   }
   g_carrier = nullptr;
+  g_stored.Release();
+  g_decoded.Release();
   return result && g_state.error.empty();
 }
 
