@@ -63,6 +63,10 @@ class FileReplacement {
   bool Write(const void* data, size_t size);
   bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
 
+  // Gives the new file exactly these permission bits (those of the file it
+  // replaces, say), whatever its access said. False on failure.
+  bool SetPermissions(uint32_t bits);
+
   // Bytes written so far.
   uint64_t Size() const { return size_; }
 

@@ -39,6 +39,10 @@ class FolderHandle {
   // The system's handle, for the backend's own use.
   intptr_t native() const { return native_; }
 
+  // Takes over a folder handle the backend opened itself (closed with this
+  // object); not open when `native` is negative.
+  static FolderHandle FromNative(intptr_t native) { return FolderHandle(native < 0 ? -1 : native); }
+
  private:
   explicit FolderHandle(intptr_t native) : native_(native) {}
   intptr_t native_ = -1;

@@ -40,7 +40,9 @@ TEST(AlreadyRunning, AMutexHeldByAnotherProcessIsDetected) {
   ASSERT_EQ(lockFile.rfind(env.Root() + "/run/", 0), 0u) << lockFile;
   // One process that takes the lock and then sleeps holding it.
   os::Process holder;
-  ASSERT_TRUE(holder.Start({{"/bin/sh", "-c", "exec 9>\"$0\" && /usr/bin/flock 9 && exec /bin/sleep 30", lockFile}}));
+  os::ProcessCommand holding;
+  holding.arguments = {"/bin/sh", "-c", "exec 9>\"$0\" && /usr/bin/flock 9 && exec /bin/sleep 30", lockFile};
+  ASSERT_TRUE(holder.Start(holding));
   EXPECT_TRUE(Eventually([&] { return MutexHeldElsewhere(name); }, true));
   EXPECT_TRUE(ProgramAlreadyRunning(name, "no-such-program.exe"));  // the mutex decides
   EXPECT_FALSE(MutexHeldElsewhere("Global\\Velva Mutex/2"));
@@ -58,7 +60,9 @@ TEST(AlreadyRunning, ProgramsAreFoundByFileNameWithoutRegardToCase) {
   ASSERT_TRUE(os::CopyFileReplacing("/bin/sleep", program));
   EXPECT_FALSE(ProgramIsRunning("velva tool.exe"));
   os::Process running;
-  ASSERT_TRUE(running.Start({{program, "30"}}));
+  os::ProcessCommand sleeping;
+  sleeping.arguments = {program, "30"};
+  ASSERT_TRUE(running.Start(sleeping));
   EXPECT_TRUE(Eventually([] { return ProgramIsRunning("C:\\Programs\\velva tool.exe"); }, true));
   EXPECT_TRUE(ProgramAlreadyRunning("", "Velva Tool.exe"));  // no mutex: the process list decides
   EXPECT_FALSE(ProgramIsRunning("velva tool"));

@@ -64,7 +64,9 @@ TEST(RemovalData, DamagedFilesAreRecognised) {
     RemovalData data;
     DataLoad load = ParseRemovalData(c.bytes, data);
     EXPECT_EQ(load.status, c.status) << c.name;
-    if (c.status == DataStatus::Damaged) EXPECT_FALSE(load.problem.empty()) << c.name;
+    if (c.status == DataStatus::Damaged) {
+      EXPECT_FALSE(load.problem.empty()) << c.name;
+    }
     EXPECT_TRUE(data.files.empty()) << c.name;
   }
   std::string many = "[Settings]\n[Files]\n";

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/os/file_replacement.h"
+#include "platform/os/folder_handle.h"
+
 namespace velva::os {
 
 namespace {
@@ -51,45 +54,26 @@ std::string RandomHex() {
   return text;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-// Copies everything readable from `from` into `to`.
-bool CopyStream(int from, int to) {
+// Copies everything readable from `from` into the new file.
+bool CopyStream(int from, FileReplacement& to) {
   char buffer[65536];
   for (;;) {
     ssize_t n = read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    if (!WriteAll(to, buffer, size_t(n))) return false;
+    if (!to.Write(buffer, size_t(n))) return false;
   }
 }
 
-// Writes a fresh sibling of leaf in dirFd through fill, flushes it and renames
-// it over leaf.
-bool ReplaceAt(int dirFd, const std::string& leaf, mode_t mode, const std::function<bool(int)>& fill) {
+// Replaces leaf in the folder dirFd with what fill writes, through the one
+// file replacement: a flushed sibling renamed over it.
+bool ReplaceAt(int dirFd, const std::string& leaf, NewFileAccess access,
+               const std::function<bool(FileReplacement&)>& fill) {
   if (leaf.empty() || leaf == "." || leaf == "..") return false;
-  std::string temp = "." + leaf.substr(0, 180) + "." + RandomHex() + ".part";
-  int fd = openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, mode) == 0 && fill(fd) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && renameat(dirFd, temp.c_str(), dirFd, leaf.c_str()) == 0;
-  if (!ok) {
-    unlinkat(dirFd, temp.c_str(), 0);
-    return false;
-  }
-  fsync(dirFd);
-  return true;
+  FolderHandle folder = FolderHandle::FromNative(fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+  FileReplacement file;
+  return file.Begin(folder, leaf, access, TemporaryName::Unique) && fill(file) && file.Commit();
 }
 
 Fd OpenFolderOf(const std::string& path, std::string& leaf) {
@@ -140,8 +124,8 @@ bool CopyInto(const std::string& source, int dirFd, const std::string& leaf) {
   Fd from(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat info {};
   if (!from.ok() || fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  mode_t mode = (info.st_mode & 0111) ? 0755 : 0644;
-  return ReplaceAt(dirFd, leaf, mode, [&](int to) { return CopyStream(from.get(), to); });
+  const NewFileAccess access = (info.st_mode & 0111) ? NewFileAccess::ProgramForAll : NewFileAccess::ReadableByAll;
+  return ReplaceAt(dirFd, leaf, access, [&](FileReplacement& to) { return CopyStream(from.get(), to); });
 }
 
 }  // namespace
@@ -228,8 +212,8 @@ bool ReplaceFileBeneath(const std::string& root, const std::string& relative, st
                         bool executable) {
   std::string leaf;
   Fd folder = OpenFolderBeneath(root, relative, leaf);
-  return folder.ok() && ReplaceAt(folder.get(), leaf, executable ? 0755 : 0644,
-                                  [&](int fd) { return WriteAll(fd, data.data(), data.size()); });
+  const NewFileAccess access = executable ? NewFileAccess::ProgramForAll : NewFileAccess::ReadableByAll;
+  return folder.ok() && ReplaceAt(folder.get(), leaf, access, [&](FileReplacement& file) { return file.Write(data); });
 }
 
 bool CopyFileBeneath(const std::string& source, const std::string& root, const std::string& relative) {

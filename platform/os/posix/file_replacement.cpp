@@ -117,6 +117,13 @@ bool FileReplacement::Write(const void* data, size_t size) {
   return !failed_ && file_ >= 0;
 }
 
+bool FileReplacement::SetPermissions(uint32_t bits) {
+  if (file_ < 0) return false;
+  if (fchmod(int(file_), mode_t(bits & 07777)) == 0) return true;
+  failed_ = true;
+  return false;
+}
+
 bool FileReplacement::SetLastWriteTime(const FileTime& time) {
   if (file_ < 0) return false;
   timespec times[2] = {{0, UTIME_OMIT}, {ClampedSeconds(time.seconds), long(time.nanoseconds % 1000000000u)}};

@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+#include "platform/os/file_replacement.h"
 #include "platform/os/safe_removal.h"
 #include "platform/os/secure_memory.h"
 
@@ -205,31 +206,22 @@ bool MakeFolders(const std::string& folder) {
   return lstat(last.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view data) {
+// Replaces the regular file at path (or makes it) through the one file
+// replacement; what stands there and is no regular file is refused. A
+// replaced file keeps its permission bits, a new program file gets rwxr-xr-x.
+bool ReplaceAsHelper(const std::string& path, std::string_view data) {
   std::string folder, leaf;
   if (path.empty() || path[0] != '/' || !SplitPath(path, folder, leaf)) return false;
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return false;
   struct stat st{};
-  mode_t mode = 0644;
-  if (fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (!S_ISREG(st.st_mode)) {  // a link, a folder, a device: refused
-      close(dir);
-      return false;
-    }
-    mode = st.st_mode & 07777;
-  } else if (data.size() >= 4 && data.substr(0, 4) == "\x7f" "ELF") {
-    mode = 0755;
-  }
-  std::string temp = "." + leaf + ".velva-" + std::to_string(getpid());
-  int fd = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  bool ok = fd >= 0 && WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
-  if (fd >= 0) ok = close(fd) == 0 && ok;
-  ok = ok && renameat(dir, temp.c_str(), dir, leaf.c_str()) == 0;
-  if (!ok && fd >= 0) unlinkat(dir, temp.c_str(), 0);
-  if (ok) fsync(dir);
-  close(dir);
-  return ok;
+  const bool exists = lstat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return false;  // a link, a folder, a device
+  const bool program = data.size() >= 4 && data.substr(0, 4) == "\x7f" "ELF";
+  FileReplacement file;
+  if (!file.Begin(path, program ? NewFileAccess::ProgramForAll : NewFileAccess::ReadableByAll,
+                  TemporaryName::Unique))
+    return false;
+  if (exists && !file.SetPermissions(st.st_mode & 07777)) return false;
+  return file.Write(data) && file.Commit();
 }
 
 bool SetRaw(int fd) {
@@ -335,7 +327,7 @@ int ServePrivilegedRequests() {
     if (op == kOpQuit) return 0;
     bool ok = false;
     if (op == kOpFolder) ok = MakeFolders(first);
-    if (op == kOpWrite) ok = ReplaceFile(first, second);
+    if (op == kOpWrite) ok = ReplaceAsHelper(first, second);
     if (op == kOpRemoveFile || op == kOpRemoveEmptyFolder || op == kOpRemoveTree) ok = ServeRemoval(op, first, second);
     char answer = ok ? kYes : kNo;
     if (!WriteAll(1, &answer, 1)) return 1;

@@ -81,7 +81,9 @@ TEST(CreateShortcut, AddressesBecomeLinksAndDocumentsOpenWithTheOpener) {
   WriteFile(box.Install("manual.pdf"), "%PDF");
   std::string doc = box.env.Home() + "/Desktop/Manual.desktop";
   ASSERT_TRUE(CreateShortcut({box.Install("manual.pdf"), doc, "", "", 1, "", 0, "|", 0}));
-  if (fs::exists("/usr/bin/xdg-open")) EXPECT_EQ(EntryValue(doc, "Exec"), "/usr/bin/xdg-open " + box.Install("manual.pdf"));
+  if (fs::exists("/usr/bin/xdg-open")) {
+    EXPECT_EQ(EntryValue(doc, "Exec"), "/usr/bin/xdg-open " + box.Install("manual.pdf"));
+  }
   EXPECT_TRUE(PassesValidation(doc));
 }
 
