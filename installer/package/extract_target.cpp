@@ -64,7 +64,8 @@ bool WriteFileAtomically(const os::FolderHandle& folder, const std::string& leaf
   if (!file.Begin(folder, leaf, AccessFor(data, size), os::TemporaryName::Unique)) return false;
   bool ok = size == 0 || file.Write(data, size);
   ok = file.SetLastWriteTime(os::FileTimeFromTicks(lastWriteTicks)) && ok;
-  return ok && file.Commit();
+  // The extraction flushes the whole destination once at its end.
+  return ok && file.Commit(os::Flush::Later);
 }
 
 }  // namespace velva::installer

@@ -40,7 +40,8 @@ class DestinationFolder {
 // replaces a link rather than following it. Linux keeps no settable creation
 // time, so only the last write time is given to the file. Programs and
 // scripts (ELF or "#!" start) become executable. False (and no file left
-// behind) on failure.
+// behind) on failure. The file reaches the disk with the next
+// os::FlushFileSystemOf of its folder.
 bool WriteFileAtomically(const os::FolderHandle& folder, const std::string& leaf, const uint8_t* data,
                          size_t size, uint64_t lastWriteTicks);
 

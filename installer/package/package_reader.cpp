@@ -9,6 +9,7 @@
 #include "installer/package/entry_name.h"
 #include "installer/package/extract_target.h"
 #include "installer/package/package_format.h"
+#include "platform/os/file_replacement.h"
 #include "platform/os/input_file.h"
 
 namespace velva::installer {
@@ -272,6 +273,9 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
   g_carrier = nullptr;
   g_stored.Release();
   g_decoded.Release();
+  // One flush for every file written, instead of two per file.
+  if (!os::FlushFileSystemOf(g_destination) && g_state.error.empty())
+    g_state.error = "The files unpacked into " + g_destination + " could not be written to the disk";
   return result && g_state.error.empty();
 }
 

@@ -38,6 +38,8 @@ enum class TemporaryName {
   Unique,
 };
 
+enum class Flush { Now, Later };
+
 // One replacement per object: Begin, Write as often as needed, then Commit
 // (or Abandon, or let the object go).
 class FileReplacement {
@@ -76,7 +78,10 @@ class FileReplacement {
 
   // Flushes the file, renames it over the target and flushes the folder.
   // False (target untouched, temporary file removed) when anything failed.
-  bool Commit();
+  // With Flush::Later the two flushes are left to one FlushFileSystemOf
+  // after a batch of replacements: until then a power cut may leave a
+  // replaced file empty.
+  bool Commit(Flush flush = Flush::Now);
 
   // Removes the temporary file; the target stays as it was.
   void Abandon();
@@ -91,6 +96,10 @@ class FileReplacement {
   uint64_t size_ = 0;
   bool failed_ = false;
 };
+
+// Writes everything written to the file system that holds `path` to the
+// disk: the end of a batch of Flush::Later replacements. False on failure.
+bool FlushFileSystemOf(const std::string& path);
 
 // The whole replacement of `target` by `bytes` in one call; false on failure
 // (the old file then stays as it was).

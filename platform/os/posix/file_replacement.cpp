@@ -132,9 +132,9 @@ bool FileReplacement::SetLastWriteTime(const FileTime& time) {
   return false;
 }
 
-bool FileReplacement::Commit() {
+bool FileReplacement::Commit(Flush flush) {
   if (file_ < 0) return false;
-  bool ok = !failed_ && fsync(int(file_)) == 0;
+  bool ok = !failed_ && (flush == Flush::Later || fsync(int(file_)) == 0);
   ok = close(int(file_)) == 0 && ok;
   file_ = -1;
   if (ok) ok = renameat(int(folder_), temporary_.c_str(), int(folder_), name_.c_str()) == 0;
@@ -144,8 +144,16 @@ bool FileReplacement::Commit() {
     return false;
   }
   temporary_.clear();
-  fsync(int(folder_));  // keeps the rename; some file systems cannot flush a folder
+  if (flush == Flush::Now) fsync(int(folder_));  // keeps the rename; some file systems cannot flush a folder
   return true;
+}
+
+bool FlushFileSystemOf(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = syncfs(fd) == 0;
+  close(fd);
+  return ok;
 }
 
 void FileReplacement::Abandon() {
