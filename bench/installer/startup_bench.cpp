@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/x_clicks.h"
 #include "tools/pack/dvpack_cli.h"
 
 extern char** environ;
@@ -55,21 +56,7 @@ std::string BuildSetupProgram(const fs::path& root) {
   return setup;
 }
 
-Window FindWizard(Display* display) {
-  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (std::string(name) == " Velvadeck 0.15") found = children[i];
-      XFree(name);
-    }
-  }
-  if (children) XFree(children);
-  return found;
-}
+Window FindWizard(Display* display) { return velva::testing::FindWindowNamed(display, " Velvadeck 0.15"); }
 
 // True once the welcome panel (white, right of the side picture) is drawn.
 bool WelcomeDrawn(Display* display, Window window) {
@@ -82,12 +69,8 @@ bool WelcomeDrawn(Display* display, Window window) {
   return (pixel & 0xffffff) == 0xffffff;
 }
 
-// Windows come and go while the list is read: a vanished one is no error.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 // Starts `program` once per iteration and times it to its first drawn window.
 void TimeFirstWindow(benchmark::State& state, const std::function<std::string(const fs::path&)>& build) {
-  XSetErrorHandler(IgnoreXErrors);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     state.SkipWithError("no X display: run under xvfb-run");

@@ -17,6 +17,8 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
 
+#include "tests/support/x_clicks.h"
+
 using namespace velva::uninstaller;
 using namespace velva::uninstaller::testing;
 using velva::testing::SandboxDifference;
@@ -26,24 +28,8 @@ namespace {
 
 // A click as the X server delivers it, in the middle of the widget.
 void Click(Fl_Widget* widget) {
-  Fl_Window* window = widget->window();
-  const int x = widget->x() + widget->w() / 2, y = widget->y() + widget->h() / 2;
-  for (int type : {ButtonPress, ButtonRelease}) {
-    XEvent event{};
-    event.xbutton.type = type;
-    event.xbutton.display = fl_display;
-    event.xbutton.window = fl_xid(window);
-    event.xbutton.root = RootWindow(fl_display, fl_screen);
-    event.xbutton.time = CurrentTime;
-    event.xbutton.x = x, event.xbutton.y = y;
-    event.xbutton.x_root = window->x() + x, event.xbutton.y_root = window->y() + y;
-    event.xbutton.button = Button1;
-    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-    event.xbutton.same_screen = True;
-    XSendEvent(fl_display, fl_xid(window), False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-               &event);
-    XFlush(fl_display);
-  }
+  velva::testing::Click(fl_display, fl_xid(widget->window()), widget->x() + widget->w() / 2,
+                        widget->y() + widget->h() / 2);
 }
 
 class WindowTest : public InstalledSandbox {
