@@ -103,30 +103,6 @@ write_licence() {
   } | reflow | sed 's/$/\r/' >"$1"
 }
 
-# dvpack lists the files by name; the program file goes first, the others keep their order.
-program_file_first() {
-  local data="$1" first="$2"
-  awk -v first="$first" '
-    BEGIN { RS = "\r\n"; ORS = "\r\n" }
-    function flush_files(   i) {
-      if (!infiles) return
-      n = 0
-      if (found) printf "F%04d = %s\r\n", ++n, first
-      for (i = 1; i <= count; ++i) printf "F%04d = %s\r\n", ++n, files[i]
-      infiles = 0
-    }
-    /^\[/ { flush_files(); infiles = ($0 == "[Files]"); print; next }
-    infiles && /^F[0-9]+ = / {
-      value = substr($0, index($0, " = ") + 3)
-      if (value == first) found = 1; else files[++count] = value
-      next
-    }
-    { print }
-    END { flush_files() }
-  ' "$data" >"$data.sorted"
-  mv "$data.sorted" "$data"
-}
-
 stage_program() {
   local dir="$stage/program"
   mkdir -p "$dir/fonts" "$dir/icons"
@@ -140,8 +116,8 @@ stage_program() {
   # Shortcuts to a program show the picture of the same name beside it.
   cp "$here/icons/velvadeck_256.png" "$dir/Velvadeck.png"
   write_licence "$dir/licence.txt"
-  "$dvpack" uninstall-data --name Velvadeck --version 0.15 "$dir" >/dev/null
-  program_file_first "$dir/uninstall.dat" Velvadeck.exe
+  # The program file first: the uninstaller looks for it to know the game is there.
+  "$dvpack" uninstall-data --name Velvadeck --version 0.15 --first Velvadeck.exe "$dir" >/dev/null
 }
 
 stage_setup() {

@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "       dvpack list FILE\n"
     "       dvpack extract FILE DIR\n"
     "       dvpack installer --stub INSTALL --payload FOLDER -o OUT [--store]\n"
-    "       dvpack uninstall-data --name N --version V [--no-del-all] [--mutex M] [--script] FOLDER\n";
+    "       dvpack uninstall-data --name N --version V [--no-del-all] [--mutex M] [--script] [--first FILE] FOLDER\n";
 
 // Options ("--x value" or "--flag") and positional arguments of one command.
 struct Args {
@@ -142,6 +142,13 @@ int UninstallData(const Args& a, std::ostream& out, std::ostream& err) {
   d.script = a.Flag("--script");
   const std::string& folder = a.positional[0];
   if (!installer::ListInstalledItems(folder, d.files, d.dirs)) return Fail(err, "not a folder: " + folder);
+  // The uninstaller checks the first file to know the program is there: the
+  // program file leads, the others keep their order.
+  if (a.Flag("--first")) {
+    auto first = std::find(d.files.begin(), d.files.end(), a.Value("--first"));
+    if (first == d.files.end()) return Fail(err, "--first names no file of " + folder + ": " + a.Value("--first"));
+    std::rotate(d.files.begin(), first, first + 1);
+  }
   std::string path = folder + "/uninstall.dat";
   if (!installer::SaveFirstUninstallData(d, path)) return Fail(err, "cannot write " + path);
   out << "wrote " << path << "\n";
@@ -152,7 +159,7 @@ int UninstallData(const Args& a, std::ostream& out, std::ostream& err) {
 
 int RunDvpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const std::string command = args.empty() ? "" : args[0];
-  Args a = Parse(args, {"--stub", "--payload", "-o", "--name", "--version", "--mutex"});
+  Args a = Parse(args, {"--stub", "--payload", "-o", "--name", "--version", "--mutex", "--first"});
   int code = 2;
   if (a.bad) code = 2;
   else if (command == "create") code = Create(a, out, err);

@@ -145,6 +145,19 @@ TEST(Dvpack, UninstallDataListsTheFolder) {
             0);
   EXPECT_EQ(ReadFile(tmp / "src/uninstall.dat"), text) << "a second run does not list the data file itself";
   EXPECT_EQ(Dvpack({"uninstall-data", "--name", "X", (tmp / "src").string()}), 1) << "version is required";
+
+  // --first puts the program file first and keeps the others in their order.
+  ASSERT_EQ(Dvpack({"uninstall-data", "--name", "Velvadeck", "--version", "0.15", "--first", "sub\\noise.bin",
+                    (tmp / "src").string()}),
+            0);
+  EXPECT_NE(ReadFile(tmp / "src/uninstall.dat")
+                .find("[Files]\r\nF0001 = sub\\noise.bin\r\nF0002 = readme.txt\r\nF0003 = sub\\deeper\\small\r\n"
+                      "F0004 = sub\\deeper\\zero.dat\r\n[Dirs]"),
+            std::string::npos)
+      << ReadFile(tmp / "src/uninstall.dat");
+  EXPECT_EQ(Dvpack({"uninstall-data", "--name", "X", "--version", "1", "--first", "missing.exe",
+                    (tmp / "src").string()}),
+            1);
 }
 
 // Runs program with args and returns its exit status (-1 when it did not exit).
