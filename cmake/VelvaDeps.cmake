@@ -16,5 +16,6 @@ include(GoogleTest)
 # programs from the sources duktape-dev ships (no libduktape.so at run time).
 add_library(velva_duktape STATIC /usr/share/duktape/duktape.c)
 target_include_directories(velva_duktape SYSTEM PUBLIC /usr/share/duktape)
-target_compile_options(velva_duktape PRIVATE -w)
+# Compiled for size: installation scripts are a few lines, the programs a download.
+target_compile_options(velva_duktape PRIVATE -w -Os)
 target_link_libraries(velva_duktape PUBLIC m)
