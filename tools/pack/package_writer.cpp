@@ -76,6 +76,11 @@ class PackageSink {
 
 constexpr uint64_t kMaxSigned = 0x7FFFFFFF;
 
+// A block that saves less than one byte in sixteen is stored plainly: decoding
+// it at every installation costs more than its few bytes save in the download
+// (an already compressed file, a package inside the setup program's package).
+bool WorthDecoding(size_t packed, size_t plain) { return packed < plain - plain / 16; }
+
 bool PutFile(PackageSink& sink, const SourceEntry& e, const PackOptions& options, Written& w, std::string& error) {
   std::vector<uint8_t> data;
   if (!ReadFile(e.path, data)) {
@@ -89,7 +94,7 @@ bool PutFile(PackageSink& sink, const SourceEntry& e, const PackOptions& options
   w = {uint32_t(data.size()), uint32_t(data.size()), uint32_t(sink.Position())};
   std::vector<uint8_t> block;
   if (!options.store && !data.empty()) block = EncodeBlock(data.data(), data.size(), options.encoder);
-  const std::vector<uint8_t>& out = !block.empty() && block.size() < data.size() ? block : data;
+  const std::vector<uint8_t>& out = !block.empty() && WorthDecoding(block.size(), data.size()) ? block : data;
   w.storedSize = uint32_t(out.size());
   if (!sink.Put(out.data(), out.size())) {
     error = "cannot write the package";

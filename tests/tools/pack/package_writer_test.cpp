@@ -106,6 +106,29 @@ int Dvpack(const std::vector<std::string>& args, std::string* output = nullptr) 
   return code;
 }
 
+// An already compressed file (a package inside a package) would be decoded
+// at every installation to save a few bytes: it is stored plainly.
+TEST(PackageWriter, BlocksThatSaveLittleAreStoredPlainly) {
+  TempFolder tmp;
+  fs::create_directories(tmp / "src");
+  WriteFile(tmp / "src/almost.bin", Noise(16000) + std::string(400, 'x'));  // saves about 2 %
+  WriteFile(tmp / "src/half.bin", Noise(8000) + std::string(8000, 'x'));    // saves about half
+  std::string error;
+  std::vector<std::string> skipped;
+  const fs::path pkg = tmp / "mixed.pck";
+  ASSERT_TRUE(CreatePackageFile(pkg.string(), (tmp / "src").string(), {false, {}}, skipped, error)) << error;
+  ASSERT_TRUE(installer::OpenPackage(pkg.string()));
+  const installer::PackageEntry* almost = Find("almost.bin");
+  const installer::PackageEntry* half = Find("half.bin");
+  ASSERT_TRUE(almost && half);
+  EXPECT_EQ(almost->storedSize, almost->size);
+  EXPECT_LT(half->storedSize, half->size * 3 / 4);
+  ASSERT_TRUE(installer::ExtractPackage((tmp / "out").string(), ""));
+  installer::ClosePackage();
+  EXPECT_EQ(ReadFile(tmp / "out/almost.bin"), ReadFile(tmp / "src/almost.bin"));
+  EXPECT_EQ(ReadFile(tmp / "out/half.bin"), ReadFile(tmp / "src/half.bin"));
+}
+
 TEST(Dvpack, CreateListExtractAndUsageErrors) {
   TempFolder tmp;
   FillSource(tmp / "src");
