@@ -85,15 +85,7 @@ bool IniFile::Parse(std::string_view bytes) {
   }
   hadBom_ = bytes.substr(0, kBom.size()) == kBom;
   std::string text = hadBom_ ? SanitizeUtf8(bytes.substr(kBom.size())) : Cp1252ToUtf8(bytes);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines_.push_back(ParseLine(std::move(line)));
-    start = end + 1;
-  }
+  for (std::string& line : SplitLines(text)) lines_.push_back(ParseLine(std::move(line)));
   Reindex();
   return true;
 }

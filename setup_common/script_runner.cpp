@@ -33,15 +33,7 @@ std::string ScriptSource(const std::string& bytes) {
 // Every line of the file followed by CR LF.
 std::string WithLineEnds(const std::string& text) {
   std::string out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out += line + "\r\n";
-    start = end + 1;
-  }
+  for (const std::string& line : SplitLines(text)) out += line + "\r\n";
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velva::setup {
 
@@ -15,5 +16,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string SanitizeUtf8(std::string_view bytes);
 
 bool IsAscii(std::string_view bytes);
+
+// The lines of a text ended by LF or CR LF (the line end dropped); a final
+// line without an end counts, the empty rest after a final line end does not.
+std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace velva::setup

@@ -71,6 +71,7 @@ class EntryBuffer {
 };
 EntryBuffer g_stored, g_decoded;
 std::string g_destination;     // native, final "/"; set while ExtractPackage runs
+bool g_unflushed = false;      // files written since the destination was last flushed
 
 // Creates or replaces leaf in folder with the entry's data, telling the
 // observer first and trying the other way after a failure.
@@ -79,7 +80,7 @@ bool PutFile(const PackageEntry& e, const os::FolderHandle& folder, const std::s
   std::string path = g_destination + NativePath(e.name);
   if (g_state.fileWriting && !g_state.fileWriting(path)) return false;
   auto put = [&] { return folder.IsOpen() && WriteFileAtomically(folder, leaf, data, size, e.lastWriteTime); };
-  if (put()) return true;
+  if (put()) return g_unflushed = true;
   if (g_state.writeAfterFailure) return g_state.writeAfterFailure(path, data, size);
   return g_state.retryAfterLogin && g_state.retryAfterLogin() && put();
 }
@@ -274,8 +275,9 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
   g_stored.Release();
   g_decoded.Release();
   // One flush for every file written, instead of two per file.
-  if (!os::FlushFileSystemOf(g_destination) && g_state.error.empty())
+  if (g_unflushed && !os::FlushFileSystemOf(g_destination) && g_state.error.empty())
     g_state.error = "The files unpacked into " + g_destination + " could not be written to the disk";
+  g_unflushed = false;
   return result && g_state.error.empty();
 }
 

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using velva::testing::SetupSandbox;
+using velva::testing::ShellQuoted;
 
 // One FreeCell move (the Karo ace of column 0 onto a foundation, seed 7),
 // with the game's state before and after.
@@ -38,7 +39,7 @@ std::vector<std::string> DesktopEntries(const std::string& root) {
 TEST(SetupCycle, SilentInstallGameMoveAndQuietRemoval) {
   SetupSandbox box;
   const auto before = box.Listing();
-  ASSERT_EQ(box.Run(box.Quoted(SETUP_PROGRAM) + " /Q"), 0) << box.output;
+  ASSERT_EQ(box.Run(ShellQuoted(SETUP_PROGRAM) + " /Q"), 0) << box.output;
   const std::string install = box.InstallFolder();
 
   // The program files, and the data file the removal reads.
@@ -56,7 +57,7 @@ TEST(SetupCycle, SilentInstallGameMoveAndQuietRemoval) {
   ASSERT_FALSE(entries.empty());
   bool startsTheGame = false;
   for (const std::string& entry : entries) {
-    EXPECT_EQ(box.Run("desktop-file-validate " + box.Quoted(entry)), 0) << entry << "\n" << box.output;
+    EXPECT_EQ(box.Run("desktop-file-validate " + ShellQuoted(entry)), 0) << entry << "\n" << box.output;
     startsTheGame |= ReadWholeFile(entry).find(install + "Velvadeck.exe") != std::string::npos;
   }
   EXPECT_TRUE(startsTheGame);
@@ -64,8 +65,8 @@ TEST(SetupCycle, SilentInstallGameMoveAndQuietRemoval) {
 
   // The game from its installation folder: one move, its preferences kept there.
   box.WriteFile("move.script", kMoveScript);
-  ASSERT_EQ(box.Run("cd " + box.Quoted(install) + " && ./Velvadeck.exe --headless --seed 7 --script " +
-                    box.Quoted(box.Root() + "/move.script")),
+  ASSERT_EQ(box.Run("cd " + ShellQuoted(install) + " && ./Velvadeck.exe --headless --seed 7 --script " +
+                    ShellQuoted(box.Root() + "/move.script")),
             0)
       << box.output;
   EXPECT_NE(box.output.find("\"moves\":0"), std::string::npos) << box.output;
@@ -73,7 +74,7 @@ TEST(SetupCycle, SilentInstallGameMoveAndQuietRemoval) {
   EXPECT_TRUE(fs::is_regular_file(install + "velvapyramid.pref"));
   fs::remove(box.Root() + "/move.script");
 
-  ASSERT_EQ(box.Run(box.Quoted(install + "Uninstall.exe") + " /Q"), 0) << box.output;
+  ASSERT_EQ(box.Run(ShellQuoted(install + "Uninstall.exe") + " /Q"), 0) << box.output;
   EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::LocalMachine, SetupSandbox::kUninstallKey));
   EXPECT_EQ(velva::testing::SandboxDifference(before, box.Listing()), box.KeptOnPurpose());
 }

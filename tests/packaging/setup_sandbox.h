@@ -4,7 +4,6 @@
 // left behind.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,6 +11,7 @@
 
 #include "tests/setup_common/test_environment.h"
 #include "tests/support/sandbox_listing.h"
+#include "tests/support/shell_command.h"
 
 namespace velva::testing {
 
@@ -20,12 +20,7 @@ class SetupSandbox {
   static constexpr char kUninstallKey[] =
       "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velvadeck";
 
-  SetupSandbox() {
-    for (const char* folder : {"home/Desktop", "home/Documents", "home/.config/autostart",
-                               "home/.local/share/applications", "sys/var/lib"})
-      std::filesystem::create_directories(env_.Root() + "/" + folder);
-    std::filesystem::create_directories(env_.ProgramFiles());
-  }
+  SetupSandbox() { env_.MakeDesktopFolders(); }
 
   const std::string& Root() const { return env_.Root(); }
   // Where the delivered configuration installs: machine-wide for root.
@@ -63,18 +58,9 @@ class SetupSandbox {
   // Runs `command` through the shell; its standard output and error go to
   // `output`. Returns the exit code, -1 when it did not end normally.
   int Run(const std::string& command) {
-    output.clear();
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) output += static_cast<char>(c);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  static std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    ShellOutput result = RunShell(command + " 2>&1");
+    output = result.text;
+    return result.status;
   }
 
   std::string output;

@@ -19,30 +19,17 @@
 #include "installer/wizard/rich_text.h"
 #include "setup_common/ini_file.h"
 #include "tests/setup_common/test_environment.h"
+#include "tests/support/shell_command.h"
 
 namespace fs = std::filesystem;
 using velva::setup::testing::TestEnvironment;
+using velva::testing::RunShell;
+using velva::testing::ShellOutput;
+using velva::testing::ShellQuoted;
 
 namespace {
 
 const std::string kPackaging = PACKAGING_DIR "/";
-
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-// Runs a shell command and collects its standard output.
-Output RunCommand(const std::string& command) {
-  Output out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) out.text += static_cast<char>(c);
-  out.status = pclose(pipe);
-  return out;
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -56,7 +43,7 @@ struct Listing {
 
 // The entries `dvpack list` prints for a package (or a setup program).
 Listing List(const std::string& package) {
-  const Output out = RunCommand(Quoted(DVPACK_PROGRAM) + " list " + Quoted(package));
+  const ShellOutput out = RunShell(ShellQuoted(DVPACK_PROGRAM) + " list " + ShellQuoted(package));
   EXPECT_EQ(out.status, 0) << out.text;
   static const std::regex entry(R"(^(file|dir ) +\d+ +\d+  \S+ \S+  (.+)$)");
   static const std::regex total(R"(^\d+ entries, (\d+) bytes$)");
@@ -87,10 +74,10 @@ class VelvadeckSetup : public ::testing::Test {
     env_ = std::make_unique<TestEnvironment>();
     setup_ = env_->Root() + "/setup";
     program_ = env_->Root() + "/program";
-    const Output unpacked = RunCommand(Quoted(SETUP_PROGRAM) + " --extract-only " + Quoted(setup_));
+    const ShellOutput unpacked = RunShell(ShellQuoted(SETUP_PROGRAM) + " --extract-only " + ShellQuoted(setup_));
     ASSERT_EQ(unpacked.status, 0) << unpacked.text;
-    const Output extracted =
-        RunCommand(Quoted(DVPACK_PROGRAM) + " extract " + Quoted(setup_ + "/setup.pck") + " " + Quoted(program_));
+    const ShellOutput extracted =
+        RunShell(ShellQuoted(DVPACK_PROGRAM) + " extract " + ShellQuoted(setup_ + "/setup.pck") + " " + ShellQuoted(program_));
     ASSERT_EQ(extracted.status, 0) << extracted.text;
   }
   static void TearDownTestSuite() { env_.reset(); }
@@ -112,7 +99,7 @@ TEST_F(VelvadeckSetup, SetupFolderHoldsTheDeliveredFiles) {
 }
 
 TEST_F(VelvadeckSetup, UnpackedSetupFolderShowsTheDeliveredConfiguration) {
-  const Output out = RunCommand(Quoted(SETUP_PROGRAM) + " --show-config " + Quoted(setup_));
+  const ShellOutput out = RunShell(ShellQuoted(SETUP_PROGRAM) + " --show-config " + ShellQuoted(setup_));
   ASSERT_EQ(out.status, 0) << out.text;
   std::vector<std::string> lines = {"Titel = Velvadeck", "Version = 0.15", "ProgExe = Velvadeck.exe",
                                     "File = deutsch.lng", "Bitmap = side.bmp"};
@@ -175,8 +162,8 @@ TEST_F(VelvadeckSetup, ShippedProgramsAreStrippedAndTheGameRuns) {
     EXPECT_EQ(bytes.find(".debug_info"), std::string::npos) << name;
   }
   const fs::path shot = fs::path(env_->Root()) / "shot.png";
-  const Output run = RunCommand("cd " + Quoted(env_->Root()) + " && " + Quoted(program_ + "/Velvadeck.exe") +
-                         " --headless --seed 7 --screenshot " + Quoted(shot.string()));
+  const ShellOutput run = RunShell("cd " + ShellQuoted(env_->Root()) + " && " + ShellQuoted(program_ + "/Velvadeck.exe") +
+                         " --headless --seed 7 --screenshot " + ShellQuoted(shot.string()));
   EXPECT_EQ(run.status, 0) << run.text;
   EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u);
 }
@@ -221,7 +208,7 @@ TEST(ShippedPrograms, NeedOnlyLibrariesOfADesktop) {
       "libfreetype.so.", "libz.so.", "libpng16.so.", "libpam.so.", "ld-linux"};  // the loader comes with libc
   const std::string stage = std::string(SETUP_PROGRAM) + "-stage/program/";
   for (const std::string& program : {std::string(SETUP_PROGRAM), stage + "Velvadeck.exe", stage + "Uninstall.exe"}) {
-    const Output out = RunCommand("readelf -d " + Quoted(program));
+    const ShellOutput out = RunShell("readelf -d " + ShellQuoted(program));
     ASSERT_EQ(out.status, 0) << program << "\n" << out.text;
     static const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
     int count = 0;

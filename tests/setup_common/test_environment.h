@@ -57,6 +57,16 @@ class TestEnvironment {
     return os::EffectiveUserIsRoot() ? SysRoot() + "/opt/" : Home() + "/.local/opt/";
   }
 
+  // The folders a desktop user's home and the system already hold, and the
+  // folder programs go to, for tests that prove what an installation and
+  // its removal leave behind.
+  void MakeDesktopFolders() const {
+    for (const char* folder : {"home/Desktop", "home/Documents", "home/.config/autostart",
+                               "home/.local/share/applications", "sys/var/lib"})
+      std::filesystem::create_directories(root_ + "/" + folder);
+    std::filesystem::create_directories(ProgramFiles());
+  }
+
   void Set(const std::string& name, const std::string& value) {
     Remember(name);
     os::SetEnvironmentVariable(name, value);

@@ -34,11 +34,7 @@ class FullCycle : public ::testing::Test {
   void SetUp() override {
     install = env.ProgramFiles() + "Velvadeck/";
     installRel = install.substr(env.Root().size() + 1);
-    // A home as the desktop keeps it, and the folder programs go to.
-    for (const char* folder : {"home/Desktop", "home/Documents", "home/.config/autostart",
-                               "home/.local/share/applications", "sys/var/lib"})
-      fs::create_directories(env.Root() + "/" + folder);
-    fs::create_directories(env.ProgramFiles());
+    env.MakeDesktopFolders();
     before = Listing();
   }
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -18,6 +17,7 @@
 #include "setup_common/ini_file.h"
 #include "tests/setup_common/test_environment.h"
 #include "tests/support/sandbox_listing.h"
+#include "tests/support/shell_command.h"
 #include "tools/pack/dvpack_cli.h"
 
 namespace velva::testing {
@@ -27,13 +27,11 @@ class InstalledCycle {
   static constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velvadeck";
 
   InstalledCycle() {
-    // A home as the desktop keeps it, and the folder programs go to.
-    for (const char* folder : {"home/Desktop", "home/Documents", "home/.config/autostart",
-                               "home/.config/menus/applications-merged", "home/.local/share/applications",
-                               "home/.local/share/desktop-directories", "home/.local/share/mime/packages",
-                               "sys/var/lib"})
+    // A home as the desktop keeps it, with its menu and MIME folders.
+    env_.MakeDesktopFolders();
+    for (const char* folder : {"home/.config/menus/applications-merged", "home/.local/share/desktop-directories",
+                               "home/.local/share/mime/packages"})
       std::filesystem::create_directories(Root() + "/" + folder);
-    std::filesystem::create_directories(env_.ProgramFiles());
     // The database tool flushes every file it writes; a test's sandbox needs none of that.
     env_.Set("PKGSYSTEM_ENABLE_FSYNC", "0");
     // The desktop's own file-type choices and MIME database, as a desktop has them.
@@ -129,11 +127,9 @@ class InstalledCycle {
   // Runs a command line through the shell with its standard error in `error`;
   // the exit code, -1 when it did not end normally.
   int Run(const std::string& command) {
-    const std::string errors = Root() + "/build/errors.txt";
-    std::filesystem::create_directories(Root() + "/build");
-    const int status = std::system((command + " 2>'" + errors + "'").c_str());
-    error = setup::testing::ReadWholeFile(errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ShellOutput result = RunShell(command + " 2>&1 >/dev/null");
+    error = result.text;
+    return result.status;
   }
 
   std::string error;

@@ -3,43 +3,23 @@
 // clicks at the controls' places (welcome, licence accepted, settings,
 // readme, Install, Finish), the program files in the chosen folder and the
 // temporary setup folder gone.
-#include <gtest/gtest.h>  // before the X headers, whose macros it would meet
+#include "tests/support/x_program.h"  // first: gtest before the X headers
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "tests/setup_common/test_environment.h"
-#include "tests/support/x_clicks.h"
 #include "tools/pack/dvpack_cli.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 namespace sandbox = velva::setup::testing;
 
 namespace {
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 class InstallProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) GTEST_SKIP() << "no X display";
-  }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (display_) XCloseDisplay(display_);
+    if (!program_.HasDisplay()) GTEST_SKIP() << "no X display";
   }
 
   // The package: setup.ini, licence, readme, pictures and setup.pck holding
@@ -69,40 +49,12 @@ class InstallProgram : public ::testing::Test {
   }
 
   void Start(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    ASSERT_TRUE(program_.Start(program, args));
   }
-
-  Window AwaitWindow(const std::string& title) {
-    for (int i = 0; i < 200; ++i) {
-      if (Window w = velva::testing::FindWindowNamed(display_, title)) {
-        Sleep(300);  // mapped; let it draw
-        return w;
-      }
-      Sleep(50);
-    }
-    return 0;
-  }
-
-  void ClickAt(Window w, int x, int y) {
-    velva::testing::Click(display_, w, x, y);
-    Sleep(250);
-  }
-
-  // The exit code once the program ended within `seconds`, else -1.
+  Window AwaitWindow(const std::string& title) { return program_.AwaitWindow(title); }
+  void ClickAt(Window w, int x, int y) { program_.ClickAt(w, x, y); }
   int AwaitExit(int seconds, const std::function<void()>& meanwhile = {}) {
-    for (int i = 0; i < seconds * 10; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      if (meanwhile && i % 3 == 0) meanwhile();
-      Sleep(100);
-    }
-    return -1;
+    return program_.AwaitExit(seconds, meanwhile);
   }
 
   std::vector<std::string> TempFolders() {
@@ -112,8 +64,7 @@ class InstallProgram : public ::testing::Test {
   }
 
   sandbox::TestEnvironment env_;
-  Display* display_ = nullptr;
-  pid_t pid_ = -1;
+  velva::testing::XProgram program_;
 };
 
 TEST_F(InstallProgram, WizardInstallsThroughRealClicks) {
@@ -131,7 +82,7 @@ TEST_F(InstallProgram, WizardInstallsThroughRealClicks) {
   EXPECT_FALSE(fs::exists(target));
   ClickAt(w, 365, 318);  // Install
   // Finish stands where Cancel stood; clicks before the end are dropped.
-  int code = AwaitExit(30, [&] { velva::testing::Click(display_, w, 445, 318); });
+  int code = AwaitExit(30, [&] { program_.ClickAt(w, 445, 318); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(sandbox::ReadWholeFile(target + "/Velvadeck.exe"), "#!/bin/sh\necho game\n");
   EXPECT_EQ(fs::file_size(target + "/data/cards.dat"), 5000u);
