@@ -1,40 +1,28 @@
-// Fonts through FreeType: open, size, render glyphs once and keep them.
+// Fonts: opened once per request, glyphs rendered once and kept; the face and
+// its rasteriser come from the system's backend (font_face.h).
 #include "platform/gfx/font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <array>
-#include <map>
-#include <tuple>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/gfx/font_cache.h"
-#include "platform/gfx/font_resolve.h"
+#include "platform/gfx/font_face.h"
 
 namespace velva::gfx {
 
 class Font {
  public:
-  ~Font() { FT_Done_Face(face); }
-  FT_Face face = nullptr;
-  std::string file;
-  int ascent = 0, height = 0;
+  std::unique_ptr<FontFace> face;
   std::array<std::unique_ptr<Glyph>, 256> latin;  // the frequent ones, by index
   std::unordered_map<uint32_t, std::unique_ptr<Glyph>> others;
 };
 
 namespace {
-
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-  }();
-  return library;
-}
 
 // Every font opened, by what it was asked for: the same request gives the same font.
 using FontKey = std::tuple<std::string, int, int>;
@@ -48,42 +36,14 @@ std::array<Font*, 256>& FontTable() {
   return table;
 }
 
-std::unique_ptr<Glyph> Render(FT_Face face, uint32_t codepoint) {
-  auto glyph = std::make_unique<Glyph>();
-  FT_UInt index = FT_Get_Char_Index(face, codepoint);
-  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
-  FT_GlyphSlot slot = face->glyph;
-  const FT_Bitmap& bm = slot->bitmap;
-  glyph->left = slot->bitmap_left;
-  glyph->top = slot->bitmap_top;
-  glyph->advance = int((slot->advance.x + 32) >> 6);
-  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;
-  glyph->width = int(bm.width);
-  glyph->height = int(bm.rows);
-  glyph->coverage.resize(size_t(glyph->width) * glyph->height);
-  for (int y = 0; y < glyph->height; ++y)
-    for (int x = 0; x < glyph->width; ++x)
-      glyph->coverage[size_t(y) * glyph->width + x] = bm.buffer[y * bm.pitch + x];
-  return glyph;
-}
-
 Font* NewFont(const std::string& family, int sizePoints, int flags) {
-  FT_Library lib = Library();
-  if (!lib) return nullptr;
-  std::string file = ResolveFontFile(family, flags & FONT_BOLD, flags & FONT_ITALIC);
-  FT_Face face = nullptr;
-  if (file.empty() || FT_New_Face(lib, file.c_str(), 0, &face) != 0) return nullptr;
   // Points at 96 dpi: the em is points * 4 / 3 pixels high.
-  int pixels = std::max(1, int(std::lround(std::abs(sizePoints) * 96.0 / 72.0)));
-  if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels)) != 0) {
-    FT_Done_Face(face);
-    return nullptr;
-  }
+  const int pixels = std::max(1, int(std::lround(std::abs(sizePoints) * 96.0 / 72.0)));
+  std::unique_ptr<FontFace> face =
+      OpenFontFace(family, pixels, flags & FONT_BOLD, flags & FONT_ITALIC);
+  if (!face) return nullptr;
   auto* font = new Font;
-  font->face = face;
-  font->file = file;
-  font->ascent = int((face->size->metrics.ascender + 63) >> 6);
-  font->height = font->ascent + int((-face->size->metrics.descender + 63) >> 6);
+  font->face = std::move(face);
   return font;
 }
 
@@ -108,17 +68,17 @@ Font* FontID(int number) {
 
 const std::string& FontFile(const Font* font) {
   static const std::string none;
-  return font ? font->file : none;
+  return font ? font->face->file : none;
 }
 
-int FontHeight(const Font* font) { return font ? font->height : 0; }
-int FontAscent(const Font* font) { return font ? font->ascent : 0; }
+int FontHeight(const Font* font) { return font ? font->face->height : 0; }
+int FontAscent(const Font* font) { return font ? font->face->ascent : 0; }
 
 const Glyph* FindGlyph(Font* font, uint32_t codepoint) {
   if (!font) return nullptr;
   std::unique_ptr<Glyph>& slot =
       codepoint < 256 ? font->latin[codepoint] : font->others[codepoint];
-  if (!slot) slot = Render(font->face, codepoint);
+  if (!slot) slot = font->face->Render(codepoint);
   return slot.get();
 }
 

@@ -38,6 +38,42 @@ TEST(Image, PngRoundTripKeepsColourAndAlpha) {
   FreeImage(back);
 }
 
+// The pattern behind pictures/pattern_rgba.png and pattern_rgb.png, which the
+// libpng build wrote: every channel varies, alpha runs through 0 and 255.
+constexpr int kPatternWidth = 37, kPatternHeight = 23;
+Pixel PatternPixel(int x, int y) { return RGBA(x * 7, y * 11, x * y, (x + y) * 5); }
+
+// Every system's PNG writer gives the same bytes for the same pixels (libpng
+// here, the imaging component on Windows, which adds the sRGB chunk libpng
+// writes), and each reads the other's files back to the same pixels.
+TEST(Image, PngFilesAreTheSameOnEverySystem) {
+  std::vector<Pixel> pattern;
+  for (int y = 0; y < kPatternHeight; ++y)
+    for (int x = 0; x < kPatternWidth; ++x) pattern.push_back(PatternPixel(x, y));
+  const std::filesystem::path data = VELVA_TEST_DATA_DIR;
+  for (bool withAlpha : {true, false}) {
+    SCOPED_TRACE(withAlpha ? "RGBA" : "RGB");
+    const std::vector<uint8_t> fixture =
+        ReadFile(data / "pictures" / (withAlpha ? "pattern_rgba.png" : "pattern_rgb.png"));
+    ASSERT_FALSE(fixture.empty());
+    auto path = TempPng("pattern");
+    ASSERT_TRUE(WritePng(path.string(), pattern.data(), kPatternWidth, kPatternHeight,
+                         kPatternWidth, withAlpha));
+    EXPECT_EQ(ReadFile(path), fixture);
+    std::filesystem::remove(path);
+
+    Image* back = DecodePng(fixture.data(), fixture.size());
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(ImageWidth(back), kPatternWidth);
+    ASSERT_EQ(ImageHeight(back), kPatternHeight);
+    int wrong = 0;
+    for (size_t i = 0; i < pattern.size(); ++i)
+      wrong += ImagePixels(back)[i] != (withAlpha ? pattern[i] : pattern[i] | 0xFF000000u);
+    EXPECT_EQ(wrong, 0);
+    FreeImage(back);
+  }
+}
+
 TEST(Image, ScreenshotIsAnOpaqueRgbPng) {
   ClearScreen(RGB(12, 34, 56));
   auto path = TempPng("screen");

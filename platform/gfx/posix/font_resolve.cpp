@@ -1,42 +1,16 @@
-// Family name -> font file. The Windows families the game uses map to fixed free
-// fonts from the installed Debian packages, so every machine draws the same pixels.
-#include "platform/gfx/font_resolve.h"
+// Family name -> font file through fontconfig: the bundled-font table first,
+// then the family itself, then the default candidates, then any sans-serif font.
+#include "platform/gfx/posix/font_resolve.h"
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
 #include <vector>
 
+#include "platform/gfx/font_families.h"
+
 namespace velva::gfx {
 namespace {
-
-struct Candidate {
-  const char* family;
-  bool bold;  // use the bold face of this family
-};
-
-struct FamilyMap {
-  const char* name;
-  std::vector<Candidate> candidates;
-};
-
-const std::vector<FamilyMap>& KnownFamilies() {
-  static const std::vector<FamilyMap> map = {
-      {"Times New Roman", {{"Liberation Serif", false}, {"DejaVu Serif", false}}},
-      {"Arial", {{"Liberation Sans", false}, {"DejaVu Sans", false}}},
-      {"Arial Black", {{"Liberation Sans", true}, {"DejaVu Sans", true}}},
-      {"Impact", {{"Bebas Neue", true}, {"DejaVu Sans Condensed", true}, {"Liberation Sans Narrow", true}}},
-      {"MS Sans Serif", {{"Liberation Sans", false}, {"DejaVu Sans", false}}},
-      {"System", {{"Liberation Sans", true}, {"DejaVu Sans", true}}},
-  };
-  return map;
-}
-
-// Unknown families end here.
-const std::vector<Candidate>& DefaultCandidates() {
-  static const std::vector<Candidate> list = {{"DejaVu Sans", false}, {"Liberation Sans", false}};
-  return list;
-}
 
 // File of family in fontconfig, "" unless the match really is that family
 // (fontconfig always answers with some font).
@@ -77,8 +51,8 @@ std::string AnyFont() {
   return file;
 }
 
-std::string FirstFound(const std::vector<Candidate>& list, bool bold, bool italic) {
-  for (const Candidate& c : list) {
+std::string FirstFound(const std::vector<FamilyCandidate>& list, bool bold, bool italic) {
+  for (const FamilyCandidate& c : list) {
     std::string file = MatchExactly(c.family, bold || c.bold, italic);
     if (!file.empty()) return file;
   }
@@ -89,11 +63,9 @@ std::string FirstFound(const std::vector<Candidate>& list, bool bold, bool itali
 
 std::string ResolveFontFile(const std::string& family, bool bold, bool italic) {
   if (!FcInit()) return "";
-  for (const FamilyMap& known : KnownFamilies()) {
-    if (strcasecmp(known.name, family.c_str()) != 0) continue;
-    std::string file = FirstFound(known.candidates, bold, italic);
+  if (const std::vector<FamilyCandidate>* known = BundledCandidates(family)) {
+    std::string file = FirstFound(*known, bold, italic);
     if (!file.empty()) return file;
-    break;
   }
   std::string file = family.empty() ? "" : MatchExactly(family.c_str(), bold, italic);
   if (file.empty()) file = FirstFound(DefaultCandidates(), bold, italic);

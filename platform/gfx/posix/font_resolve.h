@@ -1,5 +1,5 @@
-// Internal to platform/gfx: from a family name to a font file, through fixed
-// fallback lists for the Windows families the game names and fontconfig.
+// Internal to platform/gfx on POSIX systems: from a family name to a font file,
+// through the bundled-font table (font_families.h) and fontconfig.
 #pragma once
 
 #include <string>
