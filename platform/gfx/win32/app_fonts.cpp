@@ -46,7 +46,7 @@ std::vector<std::wstring> FontFilesIn(const fs::path& folder) {
 }  // namespace
 
 int UseApplicationFonts(const std::string& folder) {
-  // A folder from the drive's root on: "C:\\...", "\\\\server\\..." or "\\...".
+  // A folder from the drive's root on: "C:\...", "\\server\..." or "\...".
   const fs::path path(std::u8string(folder.begin(), folder.end()));
   if (folder.empty() || !path.has_root_directory()) return 0;
   int faces = 0;

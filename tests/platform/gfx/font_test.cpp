@@ -1,11 +1,28 @@
-// Fonts: the fixed family fallbacks, text width, missing families, text on outputs.
+// Fonts: the fixed family fallbacks, text width, missing families, text on
+// outputs, and text drawn as the Linux build draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/gfx/app_fonts.h"
 #include "platform/gfx/gfx.h"
 
 using namespace velva::gfx;
 
 namespace {
+
+// The fonts the package brings, registered from a folder beside the tests as
+// the programs register theirs: Windows knows none of them.
+class BundledFonts : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_GT(UseApplicationFonts(VELVA_TEST_FONT_DIR), 0); }
+};
+const auto* const kBundledFonts = ::testing::AddGlobalTestEnvironment(new BundledFonts);
 
 // Pixels of the sprite that differ from the fill colour.
 int Inked(Sprite* s, Color fill) {
@@ -102,6 +119,53 @@ TEST(Font, TextIsClippedAtTheOutputEdges) {
   for (int i = 0; i < 400; ++i) red += Red(ImagePixels(img)[i]) == 255 && Alpha(ImagePixels(img)[i]) == 255;
   EXPECT_GT(red, 0);
   FreeImage(img);
+}
+
+// Each family of the table at a few sizes, black on white, as the test below
+// and pictures/text_lines.png (written by the FreeType build) draw it.
+Image* DrawTextLines() {
+  struct Line { const char* family; int points; int flags; } lines[] = {
+      {"Arial", 10, FONT_NORMAL}, {"Arial", 12, FONT_BOLD}, {"Arial Black", 12, FONT_NORMAL},
+      {"Times New Roman", 14, FONT_NORMAL}, {"Impact", 20, FONT_NORMAL},
+      {"MS Sans Serif", 8, FONT_NORMAL}, {"System", 9, FONT_NORMAL}};
+  Image* img = CreateImage(300, 160);
+  if (!StartDrawing(ImageOutput(img))) return img;
+  Box(0, 0, 300, 160, RGB(255, 255, 255));
+  DrawingMode(MODE_TRANSPARENT);
+  int y = 1;
+  for (const Line& line : lines) {
+    DrawingFont(OpenFont(line.family, line.points, line.flags));
+    DrawText(2, y, "Velvadeck: Über 5 Spiele, ÄÖÜ äöü ß", RGB(0, 0, 0));
+    y += TextHeight();
+  }
+  StopDrawing();
+  return img;
+}
+
+// Every system draws the bundled fonts as FreeType does: DirectWrite under
+// Wine gives the same pixels; the tolerance leaves room for another grayscale
+// rasteriser, not for a line or a glyph out of place (that changes far more).
+TEST(Font, TextLooksTheSameOnEverySystem) {
+  std::ifstream in(std::filesystem::path(VELVA_TEST_DATA_DIR) / "pictures" / "text_lines.png",
+                   std::ios::binary);
+  const std::vector<char> png{std::istreambuf_iterator<char>(in), {}};
+  Image* expected = DecodePng(png.data(), png.size());
+  ASSERT_NE(expected, nullptr);
+  Image* drawn = DrawTextLines();
+  ASSERT_EQ(ImageWidth(drawn), ImageWidth(expected));
+  ASSERT_EQ(ImageHeight(drawn), ImageHeight(expected));
+  const int pixels = ImageWidth(drawn) * ImageHeight(drawn);
+  int apart = 0, largest = 0;
+  for (int i = 0; i < pixels; ++i) {
+    const Pixel a = ImagePixels(drawn)[i], b = ImagePixels(expected)[i];
+    const int d = std::max({std::abs(Red(a) - Red(b)), std::abs(Green(a) - Green(b)),
+                            std::abs(Blue(a) - Blue(b))});
+    largest = std::max(largest, d);
+    apart += d > 32;
+  }
+  EXPECT_LE(apart, pixels / 100) << "largest difference " << largest;
+  FreeImage(drawn);
+  FreeImage(expected);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST(IcoReader, PngEntry) {
   ASSERT_TRUE(WritePng(png.string(), pixels.data(), 32, 32, 32, true));
   std::ifstream in(png, std::ios::binary);
   const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();  // Windows removes no file that is still open
   std::filesystem::remove(png);
   const Chosen chosen = Decode(IcoFile({Entry(32, 8, Colour(1)), {32, 32, 32, bytes}}));
   EXPECT_EQ(chosen.width, 32);
