@@ -1,5 +1,6 @@
-// Fonts: loaded by family name and size through fontconfig and FreeType,
-// anti-aliased, with glyph caches. Sizes are points at 96 dpi (pixels = points * 4 / 3),
+// Fonts: loaded by family name and size through the system's font lookup and
+// rasteriser (fontconfig and FreeType; DirectWrite on Windows), anti-aliased,
+// with glyph caches. Sizes are points at 96 dpi (pixels = points * 4 / 3),
 // as the Windows font loader counts them. Known Windows family names resolve through
 // a fixed list of installed free fonts so every machine draws the same pixels.
 #pragma once
@@ -18,7 +19,7 @@ enum FontFlags : int {
 
 // Opens family at sizePoints (points at 96 dpi). "Times New Roman", "Arial",
 // "Arial Black", "Impact", "MS Sans Serif" and "System" map to fixed free fonts;
-// any other family is asked from fontconfig and, when it is not installed, falls back
+// any other family is asked from the system and, when it is not installed, falls back
 // to the fixed sans-serif font. Fonts live until the program ends (no free); asking
 // again with the same family, size and flags gives the same font.
 // Returns nullptr only when no font file at all can be opened.

@@ -1,4 +1,5 @@
-// RGBA8 images: creation, PNG decoding and writing (libpng), cutting rectangles.
+// RGBA8 images: creation, PNG decoding and writing (libpng; WIC on Windows),
+// cutting rectangles.
 // Images are drawn with DrawImage/DrawAlphaImage (drawing.h) and can be drawing outputs.
 #pragma once
 
