@@ -74,6 +74,27 @@ TEST(Image, PngFilesAreTheSameOnEverySystem) {
   }
 }
 
+// 8-bit colour types other than RGB(A) — 1-bit and 8-bit grey, grey with a
+// transparent value, grey with alpha, a 4-bit palette with alpha — decode to the
+// pixels libpng gave for them (png_types/*.rgba.png, written from its result).
+TEST(Image, PngColourTypesDecodeAsLibpngDecodesThem) {
+  const std::filesystem::path folder = std::filesystem::path(VELVA_TEST_DATA_DIR) / "pictures" / "png_types";
+  for (const char* name : {"gray1", "gray_trns", "graya8", "pal4"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> png = ReadFile(folder / (std::string(name) + ".png"));
+    const std::vector<uint8_t> rgba = ReadFile(folder / (std::string(name) + ".rgba.png"));
+    Image* decoded = DecodePng(png.data(), png.size());
+    Image* expected = DecodePng(rgba.data(), rgba.size());
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(ImageWidth(decoded) * ImageHeight(decoded), ImageWidth(expected) * ImageHeight(expected));
+    for (int i = 0; i < ImageWidth(decoded) * ImageHeight(decoded); ++i)
+      EXPECT_EQ(ImagePixels(decoded)[i], ImagePixels(expected)[i]) << "pixel " << i;
+    FreeImage(decoded);
+    FreeImage(expected);
+  }
+}
+
 TEST(Image, ScreenshotIsAnOpaqueRgbPng) {
   ClearScreen(RGB(12, 34, 56));
   auto path = TempPng("screen");
