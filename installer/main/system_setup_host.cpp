@@ -32,7 +32,8 @@ class SystemSetupHost : public SetupHost {
 
   std::string PrepareSetupFolder(bool& unpacked) override {
     StartupResult r = installer::PrepareSetupFolder(programPath_, [this] {
-      return windows_ && windows_->AdminLogin();
+      // Silent mode asks for no login, even on a desktop.
+      return windows_ && windows_or_silent_ == windows_.get() && windows_->AdminLogin();
     });
     unpacked = r.unpacked;
     if (!r.setupFolder.empty())
