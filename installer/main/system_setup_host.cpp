@@ -150,6 +150,7 @@ class SystemSetupHost : public SetupHost {
 
  private:
   os::TerminationCatcher catcher_;  // first: a request during the run lets it tidy up
+  os::TerminationCleanup endElevation_{[] { setup::EndElevation(); }};  // after the roll-back
   std::string programPath_;
   std::ostream& err_;
   setup::SilentRequesters silent_;
