@@ -91,6 +91,7 @@ bool RunScriptFileWithin(const std::string& path, const ScriptConstants& constan
   os::ProcessCommand streams;
   streams.output = os::ChildStream::Capture;
   streams.errors = os::ChildStream::Capture;
+  streams.endOnTermination = true;  // the installation ends now, not after the time-out
   auto body = [&] {
     os::DefaultTerminationHandling();  // an interrupt ends the script
     return RunJavaScript(text, path, offset);
@@ -101,7 +102,9 @@ bool RunScriptFileWithin(const std::string& path, const ScriptConstants& constan
     err << path << ": the script could not be started.\n";
     return false;
   }
-  if (run.timedOut)
+  if (run.timedOut && os::TerminationRequested())
+    err << path << ": the script was stopped: setup is ending.\n";
+  else if (run.timedOut)
     err << path << ": the script was stopped after " << timeoutMs / 1000 << " s.\n";
   else if (!run.end.exited)
     err << path << ": the script engine ended abnormally.\n";

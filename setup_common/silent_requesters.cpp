@@ -38,7 +38,11 @@ bool SilentRequesters::AskOkCancel(const std::string& title, const std::string& 
 
 bool SilentRequesters::AdminLogin() { return false; }
 
-bool SilentRequesters::FileVersionDialog(const std::string&, const std::string&) { return false; }
+bool SilentRequesters::FileVersionDialog(const std::string& newFile, const std::string& currentFile) {
+  err_ << "Replace " << OneLine(currentFile) << " with " << OneLine(newFile)
+       << "? -> No: the existing file is kept\n";
+  return false;
+}
 
 void SilentRequesters::Progress(int64_t, int64_t) {}
 

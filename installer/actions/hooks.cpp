@@ -11,6 +11,7 @@ os::ProcessCommand HookCommand(const std::string& setupFolder, const std::string
   os::ProcessCommand command;
   command.arguments = {setup::PathInsideFolder(setupFolder, name)};
   command.workingFolder = setup::NativePath(setup::AddBackslash(setupFolder));
+  command.endOnTermination = true;  // a terminated setup ends its hook too
   return command;
 }
 

@@ -34,10 +34,14 @@ void RecordMissingFolders(Journal& journal, const std::string& folder) {
   }
 }
 
-bool MakeInstallFolder(InstallSession& session) {
+bool MakeInstallFolder(InstallSession& session, bool& loginRefused) {
   const std::string& folder = session.installFolder;
   if (os::IsFolderFollowingLinks(folder) || EnsureFolderJournaled(session, folder)) return true;
-  if (session.hasAdminRights() || !LoginForRetry(session)) return false;
+  if (session.hasAdminRights()) return false;
+  if (!LoginForRetry(session)) {
+    loginRefused = true;  // the files below are not asked for again
+    return false;
+  }
   RecordMissingFolders(session.journal, folder);
   return setup::ElevatedEnsureFolder(folder);
 }
@@ -97,9 +101,9 @@ bool InstallProgramFiles(InstallSession& session, bool withProgress) {
     return false;
   }
   session.journal.SetContainedRoot(session.installFolder);
-  MakeInstallFolder(session);  // when it fails, the files below cannot be written and say so
-  std::string carrier = setup::PathInsideFolder(session.setupFolder, "setup.pck");
   bool loginRefused = false;
+  MakeInstallFolder(session, loginRefused);  // when it fails, the files below cannot be written and say so
+  std::string carrier = setup::PathInsideFolder(session.setupFolder, "setup.pck");
   ConnectPackage(session, withProgress, loginRefused);
   const PackageState& state = CurrentPackage();
   if (OpenPackage(carrier, state.progress)) {
@@ -110,6 +114,10 @@ bool InstallProgramFiles(InstallSession& session, bool withProgress) {
   session.unwrittenFiles = state.unwritten;
   session.packageError = state.error;
   DisconnectPackage();
+  // Without rights every unwritten file has been tried again after the login.
+  if (!session.unwrittenFiles.empty() && !session.hasAdminRights() && !os::TerminationRequested() &&
+      session.ui != nullptr)
+    session.ui->Message(session.texts[45], session.texts[46], setup::MessageIcon::Error);
   return session.unwrittenFiles.empty() && session.packageError.empty() && !os::TerminationRequested();
 }
 

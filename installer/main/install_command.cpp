@@ -12,6 +12,7 @@
 #include "installer/main/setup_folder.h"
 #include "installer/package/package_reader.h"
 #include "platform/os/program_path.h"
+#include "platform/os/termination.h"
 #include "setup_common/elevation.h"
 #include "setup_common/folders.h"
 
@@ -144,7 +145,9 @@ int RunInstallCommand(const std::vector<std::string>& args, std::ostream& out, s
     return c.run(args, out, err);
   }
   std::unique_ptr<SetupHost> host = MakeSystemSetupHost(os::ProgramPath(), err);
-  return RunSetup(ParseSetupOptions(args), *host, err);
+  int code = RunSetup(ParseSetupOptions(args), *host, err);
+  os::EndProcessIfRequested();  // a request in the last moments still ends the run as it meant
+  return code;
 }
 
 }  // namespace velva::installer

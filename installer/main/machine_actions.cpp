@@ -114,6 +114,9 @@ class RunningWhileHook : public WhileHook {
     EndWhileHook(process_);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
+  void EndNow() override {
+    if (process_.Running()) EndWhileHook(process_);
+  }
 
  private:
   HookProcess process_;

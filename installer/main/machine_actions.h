@@ -35,6 +35,8 @@ class WhileHook {
   virtual bool Running() const = 0;
   // Ends it when it still runs, then pauses 500 ms.
   virtual void End() = 0;
+  // Ends it when it still runs, without the pause (the setup is ending).
+  virtual void EndNow() = 0;
 };
 std::unique_ptr<WhileHook> StartWhileHookProgram(const std::string& setupFolder);
 // True when setupFolder holds "StartDV.exe" (a close request then ends the while-hook).

@@ -7,6 +7,7 @@
 #include "platform/os/folders.h"
 #include "platform/os/program_path.h"
 #include "platform/os/special_folders.h"
+#include "platform/os/termination.h"
 
 namespace velva::installer {
 
@@ -28,10 +29,13 @@ StartupResult PrepareSetupFolder(const std::string& programPath, const std::func
     return r;
   }
   r.configPath = r.setupFolder + "setup.ini";
+  PackageState& state = CurrentPackage();
+  state.stopRequested = [] { return os::TerminationRequested(); };  // a large package is left early
   OpenPackage(programPath);
   r.unpacked = ExtractPackage(r.setupFolder, "");
-  r.error = CurrentPackage().error;
+  r.error = state.error;
   ClosePackage();
+  state.stopRequested = nullptr;
   return r;
 }
 

@@ -90,7 +90,10 @@ int RunSetup(const SetupOptions& options, SetupHost& host, std::ostream& err) {
            "install: (for example: install /Q /P:FOLDER).\n";
     return 1;
   }
-  setup::Requesters& ui = host.Requesters(!options.quiet);
+  // Silent mode still asks the tasks' questions, in windows when it can.
+  setup::Requesters& ui = host.Requesters(!options.quiet         ? SetupHost::Asking::Wizard
+                                          : host.DisplayAvailable() ? SetupHost::Asking::QuestionsOnly
+                                                                    : SetupHost::Asking::Nothing);
   Prepared p = ReadConfiguration(options, host, ui);
   if (p.folder.empty()) return 1;  // nothing to read and nothing to install
   if (host.ProgramAlreadyRunning(p.settings) &&

@@ -38,8 +38,10 @@ class SetupHost {
   // `unpacked` false when the copy-failure message is due.
   virtual std::string PrepareSetupFolder(bool& unpacked) = 0;
   virtual void RemoveSetupFolder(const std::string& folder) = 0;
-  // Real dialogs when `windows`, else the silent ones.
-  virtual setup::Requesters& Requesters(bool windows) = 0;
+  // The run's dialogs: the wizard's; with "/Q" on a desktop the questions
+  // only; without a display none.
+  enum class Asking { Wizard, QuestionsOnly, Nothing };
+  virtual setup::Requesters& Requesters(Asking asking) = 0;
   // The texts of this run, once loaded (the dialogs' buttons use them).
   virtual void UseTexts(const InstallerTexts& texts) = 0;
   // The language dialog: the chosen file, "" when closed.

@@ -1,6 +1,7 @@
 #include "installer/main/system_setup_host.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "installer/wizard/language_dialog.h"
@@ -11,7 +12,9 @@
 #include "installer/wizard/wizard_requesters.h"
 #include "installer/wizard/wizard_fonts.h"
 #include "installer/wizard/wizard_window.h"
+#include "platform/os/termination.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/termination_watch.h"
 #include "setup_common/elevation.h"
 #include "setup_common/folders.h"
 #include "setup_common/silent_requesters.h"
@@ -23,15 +26,19 @@ namespace {
 class SystemSetupHost : public SetupHost {
  public:
   SystemSetupHost(std::string programPath, std::ostream& err)
-      : programPath_(std::move(programPath)), silent_(err) {}
+      : programPath_(std::move(programPath)), err_(err), silent_(err) {}
 
   bool DisplayAvailable() override { return ui::DisplayAvailable(); }
 
   std::string PrepareSetupFolder(bool& unpacked) override {
     StartupResult r = installer::PrepareSetupFolder(programPath_, [this] {
-      return windows_ && windows_->AdminLogin();
+      // Silent mode asks for no login, even on a desktop.
+      return windows_ && windows_or_silent_ == windows_.get() && windows_->AdminLogin();
     });
     unpacked = r.unpacked;
+    if (!r.setupFolder.empty())
+      folderCleanup_.emplace([folder = r.setupFolder] { installer::RemoveSetupFolder(folder); });
+    os::EndProcessIfRequested();  // the package may be large: a request stops its unpacking
     // Before the language dialog, the first window that draws text.
     if (windows_ && !r.setupFolder.empty()) UseSetupFolderFonts(r.setupFolder);
     return r.setupFolder;
@@ -41,15 +48,26 @@ class SystemSetupHost : public SetupHost {
     if (folder.empty()) return;
     ForgetSetupFolderFonts();  // the restart question may still draw text
     installer::RemoveSetupFolder(folder);
+    folderCleanup_.reset();
   }
 
-  setup::Requesters& Requesters(bool windows) override {
+  setup::Requesters& Requesters(Asking asking) override {
     windows_or_silent_ = &silent_;
-    if (!windows) return silent_;
+    if (asking == Asking::Nothing) return silent_;
     if (!windows_) {
       setup::LoginAttempt attempt =
           setup::SystemLoginAttempt(os::PamService{}, setup::DefaultHelperLaunch(programPath_));
       windows_ = std::make_unique<WizardRequesters>(texts_, attempt);
+      // Open dialogs close; outside the installation step the run ends now,
+      // inside it the step takes its work back first and then ends it.
+      ui::WatchTermination([this] {
+        if (!installing_) os::EndProcessIfRequested();
+      });
+    }
+    if (asking == Asking::QuestionsOnly) {
+      quiet_ = std::make_unique<setup::QuietRequesters>(*windows_, err_);
+      windows_or_silent_ = quiet_.get();
+      return *quiet_;
     }
     windows_or_silent_ = windows_.get();
     return *windows_;
@@ -65,7 +83,9 @@ class SystemSetupHost : public SetupHost {
     return ProgramAlreadyRunningNow(settings);
   }
   int RunHookAndWait(const std::string& folder, const std::string& name) override {
-    return RunHookProgram(folder, name);
+    int code = RunHookProgram(folder, name);
+    os::EndProcessIfRequested();  // the hook was ended with the wait
+    return code;
   }
   void PromptRestart() override { AskForRestart(*windows_or_silent_); }
   void StartProgram(const std::string& program, const std::string& folder) override {
@@ -76,21 +96,26 @@ class SystemSetupHost : public SetupHost {
                                               const SetupSettings& settings,
                                               const InstallerTexts& texts, bool wizard) override {
     return MakeInstallActions(setupFolder, settings, texts, wizard,
-                              wizard ? Requesters(true) : silent_);
+                              wizard ? Requesters(Asking::Wizard) : *windows_or_silent_);
   }
 
   WizardOutcome RunWizard(const std::string& setupFolder, const SetupSettings& settings,
                           const InstallerTexts& texts) override {
-    auto* requesters = static_cast<WizardRequesters*>(&Requesters(true));
+    auto* requesters = static_cast<WizardRequesters*>(&Requesters(Asking::Wizard));
     WizardWindow window(settings, texts, setupFolder);
     requesters->SetWindow(&window);
     window.install = [&] {
+      installing_ = true;
       std::unique_ptr<InstallActions> actions = MakeActions(setupFolder, settings, texts, true);
       RunWizardInstallation(window.Model(), *actions, *requesters, setupFolder);
+      installing_ = false;
     };
     window.chooseFolder = ChooseFolder;
     window.openLink = OpenWebAddress;
     std::unique_ptr<WhileHook> whileHook = StartWhileHookProgram(setupFolder);
+    os::TerminationCleanup endWhileHook([&] {
+      if (whileHook) whileHook->EndNow();
+    });
     window.chooseStartMenu = [&](const std::string& field) {
       return ChooseStartMenuFolder(texts, field, window.Window());
     };
@@ -124,8 +149,14 @@ class SystemSetupHost : public SetupHost {
   }
 
  private:
+  os::TerminationCatcher catcher_;  // first: a request during the run lets it tidy up
+  os::TerminationCleanup endElevation_{[] { setup::EndElevation(); }};  // after the roll-back
   std::string programPath_;
+  std::ostream& err_;
   setup::SilentRequesters silent_;
+  std::unique_ptr<setup::QuietRequesters> quiet_;
+  std::optional<os::TerminationCleanup> folderCleanup_;  // while the setup folder exists
+  bool installing_ = false;
   InstallerTexts texts_;
   std::unique_ptr<WizardRequesters> windows_;
   setup::Requesters* windows_or_silent_ = &silent_;  // the run's requesters

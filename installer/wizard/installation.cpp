@@ -58,7 +58,9 @@ std::string LogTitleLine(const SetupSettings& s) {
 }
 
 std::string LogAuthorLine(const SetupSettings& s) {
-  std::string line = s.author;
+  // Without an author the line carries the title line on, so the e-mail is
+  // never shown on its own.
+  std::string line = s.author.empty() ? LogTitleLine(s) : s.author;
   if (!s.email.empty()) line += "   ( " + s.email + " )";
   return line;
 }

@@ -14,7 +14,8 @@
 
 namespace velva::installer {
 
-// The first two log lines: title, version and date; author and e-mail.
+// The first two log lines: title, version and date; author (the first line
+// again when there is none) and e-mail.
 std::string LogTitleLine(const SetupSettings& settings);
 std::string LogAuthorLine(const SetupSettings& settings);
 

@@ -36,6 +36,10 @@ struct ProcessCommand {
   ChildStream output = ChildStream::Inherit;
   ChildStream errors = ChildStream::Inherit;
   size_t maxCapturedBytes = 1 << 20;  // per stream; more is read and dropped
+  // A termination request caught while waiting (platform/os/termination.h)
+  // ends the wait at once, as a time-out would: RunProcess and
+  // RunFunctionInChild then kill the child.
+  bool endOnTermination = false;
 };
 
 // How a child ended.
@@ -69,7 +73,9 @@ class Process {
   bool StartFunction(const std::function<int()>& body, const ProcessCommand& streams);
 
   // Waits up to `timeoutMs` milliseconds (negative: as long as it takes) for
-  // the child's end, collecting captured output meanwhile. True once it ended.
+  // the child's end, collecting captured output meanwhile. True once it ended;
+  // false also when the command asked to end on a termination request and one
+  // has come.
   bool Wait(int timeoutMs);
 
   // Ends the child at once (it cannot refuse) and waits for it. True when it
@@ -83,7 +89,7 @@ class Process {
   const std::string& StartError() const { return startError_; }
 
  private:
-  void Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, size_t maxCaptured);
+  void Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, const ProcessCommand& command);
   bool Collect(int timeoutMs);
   void Reap(bool block);
 
@@ -91,6 +97,7 @@ class Process {
   intptr_t watch_ = -1;                    // a handle that signals its end, when available
   intptr_t outputPipe_ = -1, errorPipe_ = -1;
   size_t maxCaptured_ = 0;
+  bool endOnTermination_ = false;
   std::string output_, errors_, startError_;
   ProcessEnd end_;
 };

@@ -23,7 +23,8 @@ TEST(SilentRequesters, MessagesAreLinesAndQuestionsAreDeclined) {
   EXPECT_EQ(err.str(),
             "Error - Copy File: Copying file(s) failed.\n"
             "Associate File Extension: Associate '*.vdk'  with the program? -> No\n"
-            "Drovanix - Warning: Close Program 'Velvadeck' first! Then press OK! -> Cancel\n");
+            "Drovanix - Warning: Close Program 'Velvadeck' first! Then press OK! -> Cancel\n"
+            "Replace /opt/Tool/new.dll with /tmp/setup/new.dll? -> No: the existing file is kept\n");
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ class XProgram {
     return posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
   }
 
+  // Sends `signal` to the program while it runs.
+  void Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+  }
+
   // The top-level window titled `title` once it is mapped (10 s at most), else 0.
   Window AwaitWindow(const std::string& title) {
     for (int i = 0; i < 200; ++i) {

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/os/environment.h"
+#include "platform/os/termination.h"
 
 extern char** environ;
 
@@ -199,7 +200,7 @@ bool Process::Start(const ProcessCommand& command) {
     startError_ = "cannot start " + program + ": " + std::strerror(failed);
     return false;
   }
-  Adopt(child, out.read, err.read, command.maxCapturedBytes);
+  Adopt(child, out.read, err.read, command);
   return true;
 }
 
@@ -238,11 +239,11 @@ bool Process::StartFunction(const std::function<int()>& body, const ProcessComma
     startError_ = std::string("no child process: ") + std::strerror(errno);
     return false;
   }
-  Adopt(child, out.read, err.read, streams.maxCapturedBytes);
+  Adopt(child, out.read, err.read, streams);
   return true;
 }
 
-void Process::Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, size_t maxCaptured) {
+void Process::Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, const ProcessCommand& command) {
   end_ = ProcessEnd{};
   output_.clear();
   errors_.clear();
@@ -250,7 +251,8 @@ void Process::Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, siz
   watch_ = WatchEnd(pid_t(child));
   outputPipe_ = outputPipe;
   errorPipe_ = errorPipe;
-  maxCaptured_ = maxCaptured;
+  maxCaptured_ = command.maxCapturedBytes;
+  endOnTermination_ = command.endOnTermination;
 }
 
 void Process::Reap(bool block) {
@@ -271,8 +273,10 @@ void Process::Reap(bool block) {
 }
 
 bool Process::Collect(int waitMs) {
-  pollfd fds[3];
+  pollfd fds[4];
   nfds_t count = 0;
+  int wake = endOnTermination_ ? TerminationWakeHandle() : -1;
+  if (wake >= 0) fds[count++] = {wake, POLLIN, 0};
   if (outputPipe_ >= 0) fds[count++] = {int(outputPipe_), POLLIN, 0};
   if (errorPipe_ >= 0) fds[count++] = {int(errorPipe_), POLLIN, 0};
   if (watch_ >= 0) fds[count++] = {int(watch_), POLLIN, 0};
@@ -290,6 +294,7 @@ bool Process::Wait(int timeoutMs) {
   for (;;) {
     Reap(false);
     if (id_ < 0) break;
+    if (endOnTermination_ && TerminationRequested()) return false;
     int waitMs = timeoutMs < 0 ? -1 : RemainingMs(deadline);
     if (watch_ < 0) waitMs = waitMs < 0 ? kLookAgainMs : std::min(waitMs, kLookAgainMs);
     bool expired = timeoutMs >= 0 && waitMs == 0;

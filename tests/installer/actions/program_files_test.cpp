@@ -48,6 +48,7 @@ TEST(InstallProgramFiles, NamesTheFileThatCouldNotBeWritten) {
   // Without rights the login was offered once; it failed, so nothing was retried.
   EXPECT_EQ(std::count(box.ui.asked.begin(), box.ui.asked.end(), "login"), 1);
   EXPECT_TRUE(Elevation().calls.empty());
+  EXPECT_EQ(box.ui.asked.back(), "message: Error - Copy File | Copying file(s) failed.");
 }
 
 TEST(InstallProgramFiles, ADamagedPackageIsAFailure) {

@@ -42,8 +42,10 @@ class FakeHost : public SetupHost {
     return "/nonexistent-setup/";
   }
   void RemoveSetupFolder(const std::string&) override { events.push_back("remove"); }
-  velva::setup::Requesters& Requesters(bool windows) override {
-    events.push_back(windows ? "windows" : "silent");
+  velva::setup::Requesters& Requesters(Asking asking) override {
+    events.push_back(asking == Asking::Wizard          ? "windows"
+                     : asking == Asking::QuestionsOnly ? "questions"
+                                                       : "silent");
     return ui;
   }
   void UseTexts(const InstallerTexts&) override {}
@@ -213,6 +215,10 @@ TEST(SetupRun, QuietInstallsWithoutWindowAndReportsUnwrittenFiles) {
   const std::vector<std::string> want = {"silent", "prepare", "hook BeforeDV.exe", "actions silent",
                                          "end-elevation", "hook AfterDV.exe", "remove"};
   EXPECT_EQ(host.events, want);
+  // On a desktop silent mode asks its questions in windows.
+  FakeHost desktop;
+  EXPECT_EQ(RunWith(desktop, {"/Q"}, err), 0);
+  EXPECT_EQ(desktop.events.front(), "questions");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Child processes: argument vectors, working folder, environment, captured
-// output, exit codes, time-outs, functions in a child and detached starts.
+// output, exit codes, time-outs, functions in a child, detached starts, and
+// waits that a caught termination request ends.
 #include "platform/os/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <thread>
 
 #include "platform/os/environment.h"
+#include "platform/os/termination.h"
 #include "tests/support/temp_folder.h"
 
 using namespace velva::os;
@@ -141,6 +145,30 @@ TEST(Process, DetachedStartRunsOnItsOwn) {
   command.arguments = {"no-such-program-anywhere"};
   command.searchPath = true;
   EXPECT_FALSE(StartDetached(command));
+}
+
+TEST(Process, ACaughtTerminationRequestEndsOnlyTheWaitsThatAskForIt) {
+  TerminationCatcher catcher;
+  ProcessCommand sleeper;
+  sleeper.arguments = {"/bin/sleep", "0.5"};
+  ProcessCommand ending = sleeper;
+  ending.arguments = {"/bin/sleep", "20"};
+  ending.endOnTermination = true;
+  std::thread requester([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(getpid(), SIGHUP);
+  });
+  auto start = std::chrono::steady_clock::now();
+  ProcessResult ended = RunProcess(ending, 30000);
+  requester.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_TRUE(catcher.Requested());
+  EXPECT_TRUE(ended.end.ended);
+  EXPECT_FALSE(ended.end.exited);  // killed
+  // A wait that did not ask runs to the child's end.
+  ProcessResult waited = RunProcess(sleeper, 30000);
+  EXPECT_TRUE(waited.end.exited);
+  EXPECT_EQ(waited.end.exitCode, 0);
 }
 
 }  // namespace
