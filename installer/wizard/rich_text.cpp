@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "installer/wizard/rtf_reader.h"
+#include "setup_common/text_encoding.h"
 
 namespace velva::installer {
 namespace {
@@ -42,8 +43,8 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
   return length;
 }
 
-// One line of plain text as UTF-8.
-std::string DecodeLine(std::string_view line, bool utf8) {
+// Plain text as UTF-8.
+std::string DecodeText(std::string_view line, bool utf8) {
   std::string out;
   out.reserve(line.size());
   for (size_t i = 0; i < line.size();) {
@@ -63,7 +64,8 @@ std::string DecodeLine(std::string_view line, bool utf8) {
   return out;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
+                   bool& tooLarge) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = "cannot open " + path;
@@ -78,6 +80,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
   }
   if (static_cast<uint64_t>(size) > kMaxRichTextInput) {
     error = path + " is larger than the text limit";
+    tooLarge = true;
     return false;
   }
   bytes.resize(static_cast<size_t>(size));
@@ -167,26 +170,35 @@ RichDocument ParsePlainText(std::string_view bytes) {
     builder.SetError("text larger than the input limit");
     return builder.Finish();
   }
-  const bool utf8 = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  if (utf8) bytes.remove_prefix(3);
-  const TextRun plain;
-  size_t start = 0;
-  while (start < bytes.size() && !builder.Full()) {
-    const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    builder.Append(DecodeLine(bytes.substr(start, end - start), utf8), plain);
-    if (end == bytes.size()) break;
-    builder.EndParagraph();
-    start = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+  const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (marked) bytes.remove_prefix(3);
+  const bool utf8 = marked || setup::IsValidUtf8(bytes);
+  // One paragraph with its line ends as "\n": a line costs no more than its
+  // text, whatever the file's shape.
+  std::string text = DecodeText(bytes, utf8);
+  size_t out = 0;
+  for (size_t in = 0; in < text.size(); ++in) {
+    if (text[in] == '\r') {
+      text[out++] = '\n';
+      if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
+    } else {
+      text[out++] = text[in];
+    }
   }
+  text.resize(out);
+  if (!text.empty() && text.back() == '\n') text.pop_back();  // the last line's end
+  builder.Append(text, TextRun{});
   return builder.Finish();
 }
 
 RichDocument LoadRichTextFile(const std::string& path) {
   std::string bytes;
   std::string error;
-  if (!ReadWholeFile(path, bytes, error)) {
+  bool tooLarge = false;
+  if (!ReadWholeFile(path, bytes, error, tooLarge)) {
     RichDocument empty;
     empty.error = error;
+    empty.tooLarge = tooLarge;
     return empty;
   }
   if (HasRtfExtension(path) && LooksLikeRtf(bytes)) return ParseRtf(bytes);

@@ -113,6 +113,7 @@ struct WizardWindow::Widgets {
   // The texts read at start-up; the viewers lay them out once the window is
   // on the screen (laying out costs more than all the rest of the start).
   RichDocument licenceText, readmeText;
+  bool licenceTooLarge = false;
   bool viewersFilled = false;
   bool closedByRequest = false;
   WizardWindow* owner = nullptr;
@@ -265,6 +266,7 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
   std::string licence = FirstTextFile(setupFolder, "licence");
   std::string readme = FirstTextFile(setupFolder, "readme");
   if (!licence.empty()) w.licenceText = LoadRichTextFile(licence);
+  w.licenceTooLarge = w.licenceText.tooLarge || w.licenceText.truncated;
   if (!readme.empty()) w.readmeText = LoadRichTextFile(readme);
   w.model = std::make_unique<WizardModel>(settings, texts, HasVisibleText(w.licenceText),
                                           HasVisibleText(w.readmeText));
@@ -288,6 +290,8 @@ Fl_Widget* WizardWindow::Widget(int id) {
 
 bool WizardWindow::ClosedByRequest() const { return w_->closedByRequest; }
 
+bool WizardWindow::LicenceTooLarge() const { return w_->licenceTooLarge; }
+
 void WizardWindow::Show() {
   Fl::event_dispatch(DispatchUnlessDiscarding);
   w_->window->show();
@@ -305,8 +309,8 @@ void FillViewersSoon(void* window) { static_cast<WizardWindow*>(window)->FillVie
 void WizardWindow::FillViewers() {
   if (w_->viewersFilled) return;
   w_->viewersFilled = true;
-  w_->licence->SetDocument(w_->licenceText);
-  w_->readme->SetDocument(w_->readmeText);
+  w_->licence->SetDocument(std::move(w_->licenceText));
+  w_->readme->SetDocument(std::move(w_->readmeText));
 }
 
 void WizardWindow::RunUntilQuit() {
