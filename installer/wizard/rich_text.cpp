@@ -43,21 +43,26 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
   return length;
 }
 
-// Plain text as UTF-8.
-std::string DecodeText(std::string_view line, bool utf8) {
+// Plain text as UTF-8; stretches of ASCII are copied whole.
+std::string DecodeText(std::string_view text, bool utf8) {
   std::string out;
-  out.reserve(line.size());
-  for (size_t i = 0; i < line.size();) {
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t ascii = i;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    out.append(text.substr(i, ascii - i));
+    i = ascii;
+    if (i == text.size()) break;
     if (!utf8) {
-      AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(line[i++])));
+      AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(text[i++])));
       continue;
     }
-    const size_t length = Utf8SequenceLength(line, i);
+    const size_t length = Utf8SequenceLength(text, i);
     if (length == 0) {
       AppendUtf8(out, kReplacement);
       ++i;
     } else {
-      out.append(line.substr(i, length));
+      out.append(text.substr(i, length));
       i += length;
     }
   }
