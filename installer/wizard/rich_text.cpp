@@ -129,6 +129,16 @@ bool RichTextBuilder::Append(std::string_view utf8, const TextRun& format) {
   return true;
 }
 
+bool RichTextBuilder::AppendOwned(std::string&& utf8, const TextRun& format) {
+  std::vector<TextRun>& runs = paragraph_.runs;
+  if (utf8.empty() || (!runs.empty() && SameFormat(runs.back(), format)))
+    return Append(std::string_view(utf8), format);
+  if (!Spend(utf8.size() + kRichTextItemCost)) return false;
+  runs.push_back(format);
+  runs.back().text = std::move(utf8);
+  return true;
+}
+
 bool RichTextBuilder::EndParagraph() {
   if (!Spend(kRichTextItemCost)) return false;
   doc_.paragraphs.push_back(std::move(paragraph_));
@@ -169,20 +179,30 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-RichDocument ParsePlainText(std::string_view bytes) {
+RichDocument ParsePlainText(std::string_view bytes) { return ParsePlainText(std::string(bytes)); }
+
+RichDocument ParsePlainText(std::string&& bytes) {
   RichTextBuilder builder;
   if (bytes.size() > kMaxRichTextInput) {
     builder.SetError("text larger than the input limit");
     return builder.Finish();
   }
-  const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  if (marked) bytes.remove_prefix(3);
-  const bool utf8 = marked || setup::IsValidUtf8(bytes);
+  const bool marked = std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF";
+  const size_t start = marked ? 3 : 0;
+  const bool valid = setup::IsValidUtf8(std::string_view(bytes).substr(start));
+  // Valid UTF-8 stays in its own buffer: a long licence is not copied.
+  std::string text;
+  size_t from = 0;
+  if (valid) {
+    text = std::move(bytes);
+    from = start;
+  } else {
+    text = DecodeText(std::string_view(bytes).substr(start), marked);
+  }
   // One paragraph with its line ends as "\n": a line costs no more than its
   // text, whatever the file's shape.
-  std::string text = DecodeText(bytes, utf8);
   size_t out = 0;
-  for (size_t in = 0; in < text.size(); ++in) {
+  for (size_t in = from; in < text.size(); ++in) {
     if (text[in] == '\r') {
       text[out++] = '\n';
       if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
@@ -192,9 +212,19 @@ RichDocument ParsePlainText(std::string_view bytes) {
   }
   text.resize(out);
   if (!text.empty() && text.back() == '\n') text.pop_back();  // the last line's end
-  builder.Append(text, TextRun{});
+  builder.AppendOwned(std::move(text), TextRun{});
   return builder.Finish();
 }
+
+namespace {
+
+// The document of a file that was read whole.
+RichDocument ParseFile(const std::string& path, std::string&& bytes) {
+  if (HasRtfExtension(path) && LooksLikeRtf(bytes)) return ParseRtf(bytes);
+  return ParsePlainText(std::move(bytes));
+}
+
+}  // namespace
 
 RichDocument LoadRichTextFile(const std::string& path) {
   std::string bytes;
@@ -206,8 +236,45 @@ RichDocument LoadRichTextFile(const std::string& path) {
     empty.tooLarge = tooLarge;
     return empty;
   }
-  if (HasRtfExtension(path) && LooksLikeRtf(bytes)) return ParseRtf(bytes);
-  return ParsePlainText(bytes);
+  return ParseFile(path, std::move(bytes));
+}
+
+TextFileSummary SummariseRichTextFile(const std::string& path) {
+  TextFileSummary summary;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return summary;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return summary;
+  if (static_cast<uint64_t>(size) > kMaxRichTextInput) {
+    summary.tooLarge = true;
+    return summary;
+  }
+  in.seekg(0);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  if (HasRtfExtension(path) && LooksLikeRtf(head)) {
+    const RichDocument doc = LoadRichTextFile(path);
+    summary.hasText = HasVisibleText(doc);
+    summary.tooLarge = doc.tooLarge || doc.truncated;
+    return summary;
+  }
+  // Plain text: the first character other than white space, after a
+  // byte-order mark, is visible in any encoding.
+  bool first = true;
+  while (!head.empty()) {
+    std::string_view chunk(head);
+    if (first && chunk.substr(0, 3) == "\xEF\xBB\xBF") chunk.remove_prefix(3);
+    first = false;
+    if (chunk.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+      summary.hasText = true;
+      break;
+    }
+    head.resize(4096);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+  }
+  return summary;
 }
 
 bool HasVisibleText(const RichDocument& doc) {

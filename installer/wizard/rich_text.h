@@ -52,6 +52,8 @@ class RichTextBuilder {
   // Appends UTF-8 text with the given formatting (text, points from `format`).
   // False once the budget is spent (the document is then marked truncated).
   bool Append(std::string_view utf8, const TextRun& format);
+  // The same, taking over the text's buffer when it starts a run.
+  bool AppendOwned(std::string&& utf8, const TextRun& format);
   bool EndParagraph();
   // The alignment of the paragraph being built.
   void SetAlignment(TextAlign align) { paragraph_.align = align; }
@@ -83,12 +85,24 @@ void AppendUtf8(std::string& out, char32_t cp);
 // formatting; CR LF, LF and CR become "\n" (the last line's end dropped).
 // Input above kMaxRichTextInput is refused (empty document, error set).
 RichDocument ParsePlainText(std::string_view bytes);
+// The same, reusing the buffer of valid UTF-8 text.
+RichDocument ParsePlainText(std::string&& bytes);
 
 // Reads a licence or readme file: RTF when the file name's extension,
 // upper-cased, is "RTF" and the content starts like RTF, plain text otherwise.
 // A missing, unreadable or oversized file gives an empty document (error set,
 // `tooLarge` for a file above kMaxRichTextInput).
 RichDocument LoadRichTextFile(const std::string& path);
+
+// What the wizard must know of a licence or readme before its window opens.
+struct TextFileSummary {
+  bool hasText = false;   // HasVisibleText of the loaded document
+  bool tooLarge = false;  // above kMaxRichTextInput, or RTF beyond the output budget
+};
+// Reads a plain-text file only as far as its first visible character (a long
+// licence is read once, when it is shown); an RTF file whole. A missing or
+// unreadable file has no text.
+TextFileSummary SummariseRichTextFile(const std::string& path);
 
 // True when some run holds a character other than spaces, tabs and line breaks.
 bool HasVisibleText(const RichDocument& doc);

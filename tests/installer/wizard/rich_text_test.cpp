@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "installer/wizard/rtf_reader.h"
+#include "setup_common/text_encoding.h"
 #include "tests/installer/wizard/rich_text_dump.h"
 
 namespace velva::installer {
@@ -52,6 +53,22 @@ TEST(PlainText, EncodingsAndLineEnds) {
   const RichDocument huge = ParsePlainText(std::string(kMaxRichTextInput + 1, 'x'));
   EXPECT_TRUE(huge.paragraphs.empty());
   EXPECT_FALSE(huge.error.empty());
+}
+
+TEST(PlainText, Utf8ValidityDecidesTheEncoding) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},
+      {"ascii", true},
+      {"\xC3\xBC\xE2\x82\xAC\xF0\x9F\x82\xA1\xF4\x8F\xBF\xBF", true},  // ü € 🂡 U+10FFFF
+      {"\xFC", false},                       // Windows-1252 ü
+      {"\xC0\xAF", false},                  // overlong
+      {"\xE0\x80\xAF", false},             // overlong
+      {"\xED\xA0\x80", false},             // surrogate
+      {"\xF4\x90\x80\x80", false},        // above U+10FFFF
+      {"a\xE2\x82", false},                 // cut short
+      {"\x80", false},                       // continuation without lead
+  };
+  for (const auto& [bytes, valid] : cases) EXPECT_EQ(velva::setup::IsValidUtf8(bytes), valid) << bytes;
 }
 
 TEST(RichTextFile, ReaderChosenByExtensionAndContent) {
