@@ -15,12 +15,14 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "installer/wizard/rtf_reader.h"
 #include "platform/ui/display.h"
+#include "setup_common/text_encoding.h"
 #include "tests/support/x_clicks.h"
 
 namespace velva::installer {
@@ -175,6 +177,22 @@ TEST_F(RichTextViewTest, ShowsALoadedFile) {
   const std::vector<unsigned char> rgb = TextPixels();
   EXPECT_GT(Count(rgb, true), 300);
   EXPECT_GT(Count(rgb, false), kTextW * kTextH / 2);
+}
+
+// A UTF-8 file without a byte-order mark is drawn exactly like the same file
+// with one, not as the Windows-1252 reading of its bytes ("fÃ¼r").
+TEST_F(RichTextViewTest, Utf8WithoutAByteOrderMarkIsDrawnAsUtf8) {
+  const std::string folder = ::testing::TempDir();
+  const std::string text = "Lizenz f\xC3\xBCr Velvadeck \xE2\x80\x93 Gr\xC3\xBC\xC3\x9F" "e\r\n";
+  std::ofstream(folder + "plain_utf8.txt", std::ios::binary) << text;
+  std::ofstream(folder + "marked_utf8.txt", std::ios::binary) << "\xEF\xBB\xBF" << text;
+  ASSERT_TRUE(view_->LoadFile(folder + "plain_utf8.txt"));
+  const std::vector<unsigned char> plain = TextPixels();
+  ASSERT_TRUE(view_->LoadFile(folder + "marked_utf8.txt"));
+  EXPECT_TRUE(TextPixels() == plain);
+  view_->SetDocument(ParsePlainText(setup::Cp1252ToUtf8(text)));  // the misreading
+  EXPECT_FALSE(TextPixels() == plain);
+  EXPECT_GT(Count(plain, true), 100);
 }
 
 TEST_F(RichTextViewTest, MissingFileLeavesItEmptyAndWhite) {
