@@ -17,6 +17,10 @@ std::string SanitizeUtf8(std::string_view bytes);
 
 bool IsAscii(std::string_view bytes);
 
+// True when every byte belongs to a well-formed UTF-8 sequence (no overlong
+// forms, surrogates or values above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
 // The lines of a text ended by LF or CR LF (the line end dropped); a final
 // line without an end counts, the empty rest after a final line end does not.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -1,15 +1,36 @@
 // Any bytes as RTF and as plain text: reading must not crash, stay within the
-// output budget, give well-formed runs, and the HTML view must escape all text.
+// output budget and give well-formed runs; laying the result out at a narrow
+// and a wide width must keep every line inside its paragraph's text.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "installer/wizard/rich_text_html.h"
+#include "installer/wizard/rich_text_layout.h"
 #include "installer/wizard/rtf_reader.h"
 
 namespace {
 
 using namespace velva::installer;
+
+class Metrics : public TextMetrics {
+ public:
+  int Advance(char32_t cp, const TextFont& font) override { return (cp % 7) + font.pixels / 2; }
+  int Ascent(const TextFont& font) override { return font.pixels; }
+  int Descent(const TextFont& font) override { return font.pixels / 4; }
+};
+
+void CheckLayout(const RichDocument& doc, int width) {
+  Metrics metrics;
+  RichTextLayout layout(doc, metrics, width);
+  layout.LayOutAll();
+  int64_t top = 0;
+  for (const LayoutLine& line : layout.Lines()) {
+    if (line.top != top || line.height <= 0 || line.paragraph >= doc.paragraphs.size()) __builtin_trap();
+    top += line.height;
+    for (const LinePiece& piece : layout.Pieces(line))
+      if (piece.text.empty() || piece.x < 0) __builtin_trap();
+  }
+}
 
 void Check(const RichDocument& doc) {
   size_t cost = 0;
@@ -21,15 +42,8 @@ void Check(const RichDocument& doc) {
     }
   }
   if (cost > kMaxRichTextOutput + kRichTextItemCost) __builtin_trap();
-  const std::string html = RichTextToHtml(doc);
-  // Every '<' in the HTML opens one of the tags the view writes.
-  for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
-    const std::string_view rest = std::string_view(html).substr(at + 1);
-    if (!(rest.starts_with("b>") || rest.starts_with("i>") || rest.starts_with("u>") ||
-          rest.starts_with("/") || rest.starts_with("br>") || rest.starts_with("font size=") ||
-          rest.starts_with("html>") || rest.starts_with("body>")))
-      __builtin_trap();
-  }
+  CheckLayout(doc, 40);
+  CheckLayout(doc, 455);
 }
 
 }  // namespace

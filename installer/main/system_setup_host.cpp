@@ -11,6 +11,7 @@
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
 #include "installer/wizard/wizard_fonts.h"
+#include "installer/wizard/rich_text.h"
 #include "installer/wizard/wizard_window.h"
 #include "platform/os/termination.h"
 #include "platform/ui/message_box.h"
@@ -22,6 +23,17 @@
 namespace velva::installer {
 
 namespace {
+
+// Setup stops when the licence cannot be shown whole: nobody should accept
+// a text they could not read. German when the package's texts are translated.
+std::string LicenceTooLargeText(const InstallerTexts& texts, const SetupSettings& settings) {
+  const std::string limit = std::to_string(kMaxRichTextInput >> 20) + " MB";
+  if (texts[18] == DefaultInstallerText(18, settings.titel, settings.version))
+    return "The licence agreement is too large to be shown (the limit is " + limit +
+           " of text). Setup ends without installing.";
+  return "Die Lizenzvereinbarung ist zu groß, um angezeigt zu werden (höchstens " + limit +
+         " Text). Die Installation wird abgebrochen.";
+}
 
 class SystemSetupHost : public SetupHost {
  public:
@@ -103,6 +115,13 @@ class SystemSetupHost : public SetupHost {
                           const InstallerTexts& texts) override {
     auto* requesters = static_cast<WizardRequesters*>(&Requesters(Asking::Wizard));
     WizardWindow window(settings, texts, setupFolder);
+    if (window.LicenceTooLarge()) {
+      requesters->Message(texts[18], LicenceTooLargeText(texts, settings), setup::MessageIcon::Error);
+      WizardOutcome refused;
+      refused.built = true;
+      refused.cancelled = true;
+      return refused;
+    }
     requesters->SetWindow(&window);
     window.install = [&] {
       installing_ = true;

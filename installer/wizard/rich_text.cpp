@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "installer/wizard/rtf_reader.h"
+#include "setup_common/text_encoding.h"
 
 namespace velva::installer {
 namespace {
@@ -42,28 +43,34 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
   return length;
 }
 
-// One line of plain text as UTF-8.
-std::string DecodeLine(std::string_view line, bool utf8) {
+// Plain text as UTF-8; stretches of ASCII are copied whole.
+std::string DecodeText(std::string_view text, bool utf8) {
   std::string out;
-  out.reserve(line.size());
-  for (size_t i = 0; i < line.size();) {
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t ascii = i;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    out.append(text.substr(i, ascii - i));
+    i = ascii;
+    if (i == text.size()) break;
     if (!utf8) {
-      AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(line[i++])));
+      AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(text[i++])));
       continue;
     }
-    const size_t length = Utf8SequenceLength(line, i);
+    const size_t length = Utf8SequenceLength(text, i);
     if (length == 0) {
       AppendUtf8(out, kReplacement);
       ++i;
     } else {
-      out.append(line.substr(i, length));
+      out.append(text.substr(i, length));
       i += length;
     }
   }
   return out;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
+                   bool& tooLarge) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = "cannot open " + path;
@@ -78,6 +85,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
   }
   if (static_cast<uint64_t>(size) > kMaxRichTextInput) {
     error = path + " is larger than the text limit";
+    tooLarge = true;
     return false;
   }
   bytes.resize(static_cast<size_t>(size));
@@ -121,6 +129,16 @@ bool RichTextBuilder::Append(std::string_view utf8, const TextRun& format) {
   return true;
 }
 
+bool RichTextBuilder::AppendOwned(std::string&& utf8, const TextRun& format) {
+  std::vector<TextRun>& runs = paragraph_.runs;
+  if (utf8.empty() || (!runs.empty() && SameFormat(runs.back(), format)))
+    return Append(std::string_view(utf8), format);
+  if (!Spend(utf8.size() + kRichTextItemCost)) return false;
+  runs.push_back(format);
+  runs.back().text = std::move(utf8);
+  return true;
+}
+
 bool RichTextBuilder::EndParagraph() {
   if (!Spend(kRichTextItemCost)) return false;
   doc_.paragraphs.push_back(std::move(paragraph_));
@@ -161,36 +179,102 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-RichDocument ParsePlainText(std::string_view bytes) {
+RichDocument ParsePlainText(std::string_view bytes) { return ParsePlainText(std::string(bytes)); }
+
+RichDocument ParsePlainText(std::string&& bytes) {
   RichTextBuilder builder;
   if (bytes.size() > kMaxRichTextInput) {
     builder.SetError("text larger than the input limit");
     return builder.Finish();
   }
-  const bool utf8 = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  if (utf8) bytes.remove_prefix(3);
-  const TextRun plain;
-  size_t start = 0;
-  while (start < bytes.size() && !builder.Full()) {
-    const size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    builder.Append(DecodeLine(bytes.substr(start, end - start), utf8), plain);
-    if (end == bytes.size()) break;
-    builder.EndParagraph();
-    start = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+  const bool marked = std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF";
+  const size_t start = marked ? 3 : 0;
+  const bool valid = setup::IsValidUtf8(std::string_view(bytes).substr(start));
+  // Valid UTF-8 stays in its own buffer: a long licence is not copied.
+  std::string text;
+  size_t from = 0;
+  if (valid) {
+    text = std::move(bytes);
+    from = start;
+  } else {
+    text = DecodeText(std::string_view(bytes).substr(start), marked);
   }
+  // One paragraph with its line ends as "\n": a line costs no more than its
+  // text, whatever the file's shape.
+  size_t out = 0;
+  for (size_t in = from; in < text.size(); ++in) {
+    if (text[in] == '\r') {
+      text[out++] = '\n';
+      if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
+    } else {
+      text[out++] = text[in];
+    }
+  }
+  text.resize(out);
+  if (!text.empty() && text.back() == '\n') text.pop_back();  // the last line's end
+  builder.AppendOwned(std::move(text), TextRun{});
   return builder.Finish();
 }
+
+namespace {
+
+// The document of a file that was read whole.
+RichDocument ParseFile(const std::string& path, std::string&& bytes) {
+  if (HasRtfExtension(path) && LooksLikeRtf(bytes)) return ParseRtf(bytes);
+  return ParsePlainText(std::move(bytes));
+}
+
+}  // namespace
 
 RichDocument LoadRichTextFile(const std::string& path) {
   std::string bytes;
   std::string error;
-  if (!ReadWholeFile(path, bytes, error)) {
+  bool tooLarge = false;
+  if (!ReadWholeFile(path, bytes, error, tooLarge)) {
     RichDocument empty;
     empty.error = error;
+    empty.tooLarge = tooLarge;
     return empty;
   }
-  if (HasRtfExtension(path) && LooksLikeRtf(bytes)) return ParseRtf(bytes);
-  return ParsePlainText(bytes);
+  return ParseFile(path, std::move(bytes));
+}
+
+TextFileSummary SummariseRichTextFile(const std::string& path) {
+  TextFileSummary summary;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return summary;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return summary;
+  if (static_cast<uint64_t>(size) > kMaxRichTextInput) {
+    summary.tooLarge = true;
+    return summary;
+  }
+  in.seekg(0);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  if (HasRtfExtension(path) && LooksLikeRtf(head)) {
+    const RichDocument doc = LoadRichTextFile(path);
+    summary.hasText = HasVisibleText(doc);
+    summary.tooLarge = doc.tooLarge || doc.truncated;
+    return summary;
+  }
+  // Plain text: the first character other than white space, after a
+  // byte-order mark, is visible in any encoding.
+  bool first = true;
+  while (!head.empty()) {
+    std::string_view chunk(head);
+    if (first && chunk.substr(0, 3) == "\xEF\xBB\xBF") chunk.remove_prefix(3);
+    first = false;
+    if (chunk.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+      summary.hasText = true;
+      break;
+    }
+    head.resize(4096);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+  }
+  return summary;
 }
 
 bool HasVisibleText(const RichDocument& doc) {

@@ -58,6 +58,7 @@ int HexValue(char c) {
 
 struct GroupState {
   TextRun format;  // formatting only; text unused
+  TextAlign align = TextAlign::kLeft;
   int fallbackChars = 1;  // \ucN: characters standing in for each \uN
   bool skip = false;      // inside a destination that holds no text
 };
@@ -190,6 +191,12 @@ void RtfParser::ControlWord(const ControlWordToken& t) {
     if (t.hasParam) state_.fallbackChars = static_cast<int>(std::clamp<long long>(t.param, 0, kMaxFallbackSkip));
   } else if (t.word == "par" || t.word == "sect" || t.word == "page" || t.word == "row") {
     EndParagraph();
+  } else if (t.word == "pard" || t.word == "ql" || t.word == "qj" || t.word == "qd") {
+    state_.align = TextAlign::kLeft;
+  } else if (t.word == "qc") {
+    state_.align = TextAlign::kCentre;
+  } else if (t.word == "qr") {
+    state_.align = TextAlign::kRight;
   } else if (t.word == "cell" || t.word == "nestcell") {
     ++pendingCells_;
   } else if (!FormattingWord(t)) {
@@ -281,12 +288,15 @@ void RtfParser::Emit(char32_t cp) {
   for (; pendingCells_ > 0; --pendingCells_) out_.Append("\t", state_.format);
   std::string utf8;
   AppendUtf8(utf8, cp);
+  out_.SetAlignment(state_.align);
   out_.Append(utf8, state_.format);
 }
 
 void RtfParser::EndParagraph() {
   if (highSurrogate_ != 0) Emit(0xFFFD);
   pendingCells_ = 0;
+  // A paragraph takes the alignment of its text; an empty one that of its end.
+  if (out_.ParagraphEmpty()) out_.SetAlignment(state_.align);
   out_.EndParagraph();
 }
 

@@ -1,7 +1,8 @@
 // A bounded reader of the RTF that licence and readme files are written in:
-// text, paragraphs, bold/italic/underline, font sizes, Windows-1252 and
-// Unicode escapes, tables as tab-separated lines. Everything else (fonts,
-// colours, pictures, objects, headers, fields' instructions ...) is skipped.
+// text, paragraphs and their alignment (\ql, \qc, \qr), bold/italic/underline,
+// font sizes, Windows-1252 and Unicode escapes, tables as tab-separated lines.
+// Everything else (fonts, colours, pictures, objects, headers, fields'
+// instructions ...) is skipped.
 #pragma once
 
 #include <string_view>

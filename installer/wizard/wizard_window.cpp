@@ -110,9 +110,10 @@ struct WizardWindow::Widgets {
   std::map<int, std::string> labels;  // label storage for texts that change
   RichTextView* licence = nullptr;
   RichTextView* readme = nullptr;
-  // The texts read at start-up; the viewers lay them out once the window is
-  // on the screen (laying out costs more than all the rest of the start).
-  RichDocument licenceText, readmeText;
+  // The files the viewers read once the window is on the screen (a long
+  // licence would hold up the start); only their summaries are read before.
+  std::string licencePath, readmePath;
+  bool licenceTooLarge = false;
   bool viewersFilled = false;
   bool closedByRequest = false;
   WizardWindow* owner = nullptr;
@@ -264,10 +265,13 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
 
   std::string licence = FirstTextFile(setupFolder, "licence");
   std::string readme = FirstTextFile(setupFolder, "readme");
-  if (!licence.empty()) w.licenceText = LoadRichTextFile(licence);
-  if (!readme.empty()) w.readmeText = LoadRichTextFile(readme);
-  w.model = std::make_unique<WizardModel>(settings, texts, HasVisibleText(w.licenceText),
-                                          HasVisibleText(w.readmeText));
+  const TextFileSummary licenceSummary = SummariseRichTextFile(licence);
+  const TextFileSummary readmeSummary = SummariseRichTextFile(readme);
+  w.licencePath = licence;
+  w.readmePath = readme;
+  w.licenceTooLarge = licenceSummary.tooLarge;
+  w.model = std::make_unique<WizardModel>(settings, texts, licenceSummary.hasText,
+                                          readmeSummary.hasText);
   Connect();
   Sync();
 }
@@ -288,6 +292,8 @@ Fl_Widget* WizardWindow::Widget(int id) {
 
 bool WizardWindow::ClosedByRequest() const { return w_->closedByRequest; }
 
+bool WizardWindow::LicenceTooLarge() const { return w_->licenceTooLarge; }
+
 void WizardWindow::Show() {
   Fl::event_dispatch(DispatchUnlessDiscarding);
   w_->window->show();
@@ -305,8 +311,8 @@ void FillViewersSoon(void* window) { static_cast<WizardWindow*>(window)->FillVie
 void WizardWindow::FillViewers() {
   if (w_->viewersFilled) return;
   w_->viewersFilled = true;
-  w_->licence->SetDocument(w_->licenceText);
-  w_->readme->SetDocument(w_->readmeText);
+  if (!w_->licencePath.empty()) w_->licence->LoadFile(w_->licencePath);
+  if (!w_->readmePath.empty()) w_->readme->LoadFile(w_->readmePath);
 }
 
 void WizardWindow::RunUntilQuit() {

@@ -55,6 +55,10 @@ class WizardWindow {
   void Flush();
   // True when the model quit through the window's close request.
   bool ClosedByRequest() const;
+  // True when the package's licence is too large to be shown whole (beyond
+  // kMaxRichTextInput or the readers' output budget): setup must not go on,
+  // as the user could not read what they accept.
+  bool LicenceTooLarge() const;
   // Lays the licence and readme out in their viewers (once; Show asks for it
   // as soon as the window is drawn, a page change at the latest).
   void FillViewers();

@@ -1,6 +1,7 @@
 // A compact text form of a RichDocument for comparing in tests: paragraphs
 // joined by "|", a run with formatting as {flags@points:text} (flags b, i, u;
-// "@points" only when not the default size), a plain run as its bare text.
+// "@points" only when not the default size), a plain run as its bare text;
+// a centred paragraph starts with "[c]", a right-aligned one with "[r]".
 #pragma once
 
 #include <sstream>
@@ -14,6 +15,8 @@ inline std::string Dump(const RichDocument& doc) {
   std::ostringstream out;
   for (size_t p = 0; p < doc.paragraphs.size(); ++p) {
     if (p > 0) out << '|';
+    if (doc.paragraphs[p].align == TextAlign::kCentre) out << "[c]";
+    if (doc.paragraphs[p].align == TextAlign::kRight) out << "[r]";
     for (const TextRun& run : doc.paragraphs[p].runs) {
       std::string flags = std::string(run.bold ? "b" : "") + (run.italic ? "i" : "") +
                           (run.underline ? "u" : "");

@@ -1,5 +1,5 @@
-// Plain-text reading, choosing the reader for a file, and the HTML the viewer
-// is given (escaping, emphasis, sizes, spacing).
+// Plain-text reading (encodings, line ends), choosing the reader for a file,
+// and the size limit of a file.
 #include "installer/wizard/rich_text.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "installer/wizard/rich_text_html.h"
 #include "installer/wizard/rtf_reader.h"
+#include "setup_common/text_encoding.h"
 #include "tests/installer/wizard/rich_text_dump.h"
 
 namespace velva::installer {
@@ -31,10 +31,14 @@ TEST(PlainText, EncodingsAndLineEnds) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Gr\xFC\xDF" "e\r\n\r\nx\rY\nz", "Grüße||x|Y|z"},
+      {"Gr\xFC\xDF" "e\r\n\r\nx\rY\nz", "Grüße\n\nx\nY\nz"},
       {"\x80\x9F\x81 \xA0", "€Ÿ\xC2\x81 \xC2\xA0"},
       {"a\r\n", "a"},
-      {"\r\n\r\n", "|"},
+      {"\r\n\r\n", "\n"},
+      // Valid UTF-8 without a byte-order mark is UTF-8; one stray byte makes
+      // the whole text Windows-1252.
+      {"f\xC3\xBCr \xE2\x82\xAC\r\n\xF0\x9F\x82\xA1", "für €\n🂡"},
+      {"f\xC3\xBCr \xFC", "fÃ¼r ü"},
       {"\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F\xFF!", "Grüß\xEF\xBF\xBD!"},
       {"\xEF\xBB\xBF\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82", kElevenReplacements},
       {"{\\rtf1 \\b x}", "{\\rtf1 \\b x}"},
@@ -51,6 +55,22 @@ TEST(PlainText, EncodingsAndLineEnds) {
   EXPECT_FALSE(huge.error.empty());
 }
 
+TEST(PlainText, Utf8ValidityDecidesTheEncoding) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},
+      {"ascii", true},
+      {"\xC3\xBC\xE2\x82\xAC\xF0\x9F\x82\xA1\xF4\x8F\xBF\xBF", true},  // ü € 🂡 U+10FFFF
+      {"\xFC", false},                       // Windows-1252 ü
+      {"\xC0\xAF", false},                  // overlong
+      {"\xE0\x80\xAF", false},             // overlong
+      {"\xED\xA0\x80", false},             // surrogate
+      {"\xF4\x90\x80\x80", false},        // above U+10FFFF
+      {"a\xE2\x82", false},                 // cut short
+      {"\x80", false},                       // continuation without lead
+  };
+  for (const auto& [bytes, valid] : cases) EXPECT_EQ(velva::setup::IsValidUtf8(bytes), valid) << bytes;
+}
+
 TEST(RichTextFile, ReaderChosenByExtensionAndContent) {
   const fs::path dir = fs::temp_directory_path() / "velva_rich_text_test";
   fs::remove_all(dir);
@@ -60,6 +80,7 @@ TEST(RichTextFile, ReaderChosenByExtensionAndContent) {
   std::ofstream(dir / "licence.txt", std::ios::binary) << rtf;
   std::ofstream(dir / "rtf", std::ios::binary) << rtf;
   std::ofstream(dir / "empty.rtf", std::ios::binary) << "";
+  std::ofstream(dir / "utf8.txt", std::ios::binary) << "Lizenz f\xC3\xBCr alle\n";
 
   struct Case {
     std::string path;
@@ -71,8 +92,9 @@ TEST(RichTextFile, ReaderChosenByExtensionAndContent) {
       {(dir / "licence.txt").string(), "{\\rtf1 \\b Lizenz}", false},
       {(dir / "rtf").string(), "{\\rtf1 \\b Lizenz}", false},
       {DataPath("plain_named.rtf"), "Nur Text, trotz Endung.", false},
-      {DataPath("licence_cp1252.txt"), "Lizenz für Velvadeck||Preis: 0 €", false},
-      {DataPath("readme_utf8.txt"), "Liesmich äöü|Zeile 2", false},
+      {DataPath("licence_cp1252.txt"), "Lizenz für Velvadeck\n\nPreis: 0 €", false},
+      {DataPath("readme_utf8.txt"), "Liesmich äöü\nZeile 2", false},
+      {(dir / "utf8.txt").string(), "Lizenz für alle", false},
       {(dir / "empty.rtf").string(), "", false},
       {(dir / "missing.rtf").string(), "", true},
       {dir.string(), "", true},
@@ -92,35 +114,20 @@ TEST(RichTextFile, VisibleTextIgnoresWhiteSpace) {
   EXPECT_TRUE(HasVisibleText(ParseRtf("{\\rtf1 \\par .}")));
 }
 
-TEST(RichTextHtml, EscapesTextAndKeepsEmphasis) {
-  RichDocument doc;
-  TextRun plain{"a <b> & \"c\"", false, false, false, kDefaultTextPoints};
-  TextRun bold{"B", true, false, false, kDefaultTextPoints};
-  TextRun all{"X", true, true, true, 24.0};
-  TextRun small{"s", false, true, false, 8.0};
-  doc.paragraphs = {{{plain, bold}}, {}, {{all, small}}};
-  EXPECT_EQ(RichTextToHtml(doc),
-            "<html><body>\n"
-            "a &lt;b&gt; &amp; &quot;c&quot;<b>B</b><br>\n"
-            "<br>\n"
-            "<font size=7><b><i><u>X</u></i></b></font><font size=1><i>s</i></font><br>\n"
-            "</body></html>\n");
-}
-
-TEST(RichTextHtml, KeepsSpacingVisible) {
-  RichDocument doc;
-  doc.paragraphs = {{{TextRun{"  two  spaces\tand\nnext", false, false, false, kDefaultTextPoints},
-                      TextRun{" b", true, false, false, kDefaultTextPoints}}}};
-  EXPECT_NE(RichTextToHtml(doc).find(
-                "&nbsp;&nbsp;two &nbsp;spaces&nbsp;&nbsp;&nbsp;&nbsp;and<br>\nnext<b> b</b><br>"),
-            std::string::npos)
-      << RichTextToHtml(doc);
-}
-
-TEST(RichTextHtml, FontSizeSteps) {
-  const std::pair<double, int> cases[] = {{12, 3}, {10, 2}, {14.5, 4}, {8, 1}, {1, 1},
-                                          {17, 5}, {20, 6}, {24, 7},   {1638, 7}, {0, 3}};
-  for (const auto& [points, size] : cases) EXPECT_EQ(HtmlFontSize(points), size) << points;
+TEST(RichTextFile, AFileAboveTheLimitIsMarkedTooLargeWithoutBeingRead) {
+  const fs::path dir = fs::temp_directory_path() / "velva_rich_text_limit";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* name : {"licence.txt", "licence.rtf"}) {
+    std::ofstream(dir / name, std::ios::binary) << "x";
+    fs::resize_file(dir / name, kMaxRichTextInput + 1);  // sparse: nothing is written
+    const RichDocument doc = LoadRichTextFile((dir / name).string());
+    EXPECT_TRUE(doc.tooLarge) << name;
+    EXPECT_TRUE(doc.paragraphs.empty()) << name;
+    fs::resize_file(dir / name, kMaxRichTextInput);
+    EXPECT_FALSE(LoadRichTextFile((dir / name).string()).tooLarge) << name;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ const RtfCase kCases[] = {
     {R"({\rtf1 Hello})", "Hello"},
     {R"({\rtf1 a\par b\par})", "a|b"},
     {R"({\rtf1 a\par\par b})", "a||b"},
+    {R"({\rtf1 {\pard\qc Titel\par}\par Text \qr r\par\ql l})", "[c]Titel||[r]Text r|l"},
+    {R"({\rtf1 {\qc T}\par\qc\par x\pard})", "[c]T|[c]|[c]x"},
     {R"({\rtf1 a\sect b\page c})", "a|b|c"},
     {R"({\rtf1 {\b bold} {\i it}\b0 x})", "{b:bold} {i:it}x"},
     {R"({\rtf1 \b a\b0 b\i c\i0 \ul d\ulnone e\ul f\ul0 g})", "{b:a}b{i:c}{u:d}e{u:f}g"},
@@ -93,14 +95,13 @@ TEST(RtfReader, DeepGroupsAreFlattenedWithoutLosingText) {
 }
 
 TEST(RtfReader, OutputBudgetTruncatesLargeDocuments) {
-  // Text beyond the budget, and runs alternating in format (each costs more
-  // than its one character): both end early with the document marked truncated.
-  const std::string text = "{\\rtf1 " + std::string(kMaxRichTextOutput + 10, 'a') + "}";
+  // Runs alternating in format and empty paragraphs (each costs more than
+  // its bytes): both end early with the document marked truncated.
   std::string runs = "{\\rtf1 ";
   while (runs.size() < kMaxRichTextInput - 16) runs += "\\b a\\b0 a";
   std::string paragraphs = "{\\rtf1 ";
   while (paragraphs.size() < kMaxRichTextInput - 16) paragraphs += "\\par";
-  for (const std::string* rtf : std::initializer_list<const std::string*>{&text, &runs, &paragraphs}) {
+  for (const std::string* rtf : std::initializer_list<const std::string*>{&runs, &paragraphs}) {
     const RichDocument doc = ParseRtf(*rtf);
     EXPECT_TRUE(doc.truncated);
     size_t cost = 0;
@@ -135,11 +136,11 @@ TEST(RtfReader, Corpus) {
   };
   const CorpusCase corpus[] = {
       {"licence.rtf",
-       "{b@14:Lizenzvertrag}|{@10:Bitte lesen Sie die folgenden Bedingungen }{i@10:sorgfältig}"
+       "[c]{b@14:Lizenzvertrag}|{@10:Bitte lesen Sie die folgenden Bedingungen }{i@10:sorgfältig}"
        "{@10: durch.}|{@10:·\tKeine Weitergabe – ohne }{u@10:Erlaubnis}{@10:.}|{@10:Version\t1.0}"
        "|{@10:Preis: 0 € €\nCopyright © Velva}",
        false},
-      {"truncated.rtf", "{b@14:Lizenzvertrag}|{@10:Bitte lesen Sie die folgenden Bedingungen }"
+      {"truncated.rtf", "[c]{b@14:Lizenzvertrag}|{@10:Bitte lesen Sie die folgenden Bedingungen }"
                         "{i@10:sorgfältig}{@10: durch.}|{@10:·\tKeine Weitergabe }", true},
       {"deep_groups.rtf", "{b:tief} ende", true},
       {"bin_overrun.rtf", "vor", true},
