@@ -37,7 +37,7 @@ enum class StepKind {
   DeleteLink,          // a shortcut: folder + relative, announced when it exists
   DeleteFile,          // a copied file (type 5): announced when it exists
   DeleteListedFile,    // a [Files] entry: announced when deleted, counted
-  DeleteRegistryValue,
+  DeleteRegistryValue,       // only while it holds `extra`, when that is set
   DeleteRegistryKeyIfEmpty,  // no values and no sub-keys left
   RemoveAssociation,   // extension in `name`, program file name in `extra`
   RunRegistrar,        // folder + relative is the program, `arguments`, `extra` = working folder
@@ -46,6 +46,7 @@ enum class StepKind {
   RequireProgramFile,  // fails the program-file phase when folder + relative is no file
   RequireOneRemoved,   // fails it when no DeleteListedFile removed anything
   FailProgramFiles,    // fails it at once (the folder may not be emptied)
+  ClearLeftovers,      // temporary and set-aside files of interrupted writes in `folder`
   RemoveEmptyListedFolder,   // a [Dirs] entry in the listed-files mode, announced when empty
   RemoveTree,          // a [Dirs] entry in the delete-all mode
   RemoveFilesInFolder, // every file directly in `folder` (delete-all)

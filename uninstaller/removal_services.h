@@ -4,6 +4,7 @@
 // a sandbox or a recorder in its place.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,14 @@ class RemovalServices {
   virtual os::RemovalOutcome RemoveTree(const std::string& folder, const std::string& relative) = 0;
   virtual os::RemovalOutcome RemoveFilesIn(const std::string& folder) = 0;
   virtual os::RemovalOutcome RemoveFolderIfEmpty(const std::string& folder) = 0;
+  // Deletes what interrupted writes left in `folder` and below
+  // (platform/os/replacement_leftovers.h).
+  virtual void ClearLeftovers(const std::string& folder) = 0;
 
-  // Registry: true when the value / key was there and is gone.
+  // Registry: the value, nullopt when it or its key is missing.
+  virtual std::optional<std::string> RegistryValue(os::RegistryRoot root, const std::string& key,
+                                                   const std::string& name) = 0;
+  // True when the value / key was there and is gone.
   virtual bool DeleteRegistryValue(os::RegistryRoot root, const std::string& key, const std::string& name) = 0;
   // Deletes the key only when it holds neither values nor sub-keys.
   virtual bool DeleteRegistryKeyIfEmpty(os::RegistryRoot root, const std::string& key) = 0;

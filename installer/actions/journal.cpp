@@ -1,6 +1,7 @@
 #include "installer/actions/journal.h"
 
 #include "platform/os/file_changes.h"
+#include "platform/os/replacement_leftovers.h"
 
 namespace velva::installer {
 
@@ -53,7 +54,7 @@ bool Journal::FileWriting(const std::string& path) {
     touched_.insert(path);
     return true;
   }
-  std::string aside = os::UniqueSiblingName(path, "drovanix-aside");
+  std::string aside = os::UniqueSiblingName(path, os::kAsideTag);
   if (aside.empty() || !os::MovePath(path, aside)) return false;
   records_.push_back(MakeRecord(Kind::FileReplaced, path, aside));
   touched_.insert(path);

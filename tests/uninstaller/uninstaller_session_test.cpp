@@ -44,7 +44,8 @@ TEST_F(InstalledSandbox, ListedFilesRemovalUndoesTheInstallation) {
                                    "home/Documents/Velvadeck-readme.txt"}));
   EXPECT_FALSE(os::RegistryKeyExists(kUser, "Software\\Foo"));
   EXPECT_FALSE(os::RegistryKeyExists(kMachine, kUninstallKey)) << "HelpLink goes with the other values";
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"running? |Velvadeck.exe", "association vdk|Velvadeck.exe",
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"running? |" + install + "Velvadeck.exe any user",
+                                                      "association vdk|Velvadeck.exe",
                                                       "menu " + menu + "Velvadeck"}));
   EXPECT_EQ(observer.announced,
             (std::vector<std::string>{"  " + menu + "Velvadeck/Velvadeck.desktop",
@@ -170,10 +171,13 @@ TEST_F(InstalledSandbox, StartUpMessagesHelperAndScript) {
   EXPECT_EQ(session.Start(false), StartStatus::Ready);
   EXPECT_EQ(prompts.shown.back(), "warning Uninstall Program: Close 'Velvadeck'!\nThen OK!");
   EXPECT_EQ(services.calls, (std::vector<std::string>{
-                                "running? velva-mutex|Velvadeck.exe",
+                                "running? velva-mutex|" + install + "Velvadeck.exe any user",
                                 "run " + install + "Uninstall1.exe in " + install,
                                 "script " + install + "Uninstall.js|" + install + "|" + menu + "Velvadeck/|"}));
   EXPECT_EQ(session.Start(true), StartStatus::Running) << "a quiet run does not wait for anyone";
+  services.administrator = false;  // a user's own installation: only the user's own copies count
+  session.Start(true);
+  EXPECT_EQ(services.calls[4], "running? velva-mutex|" + install + "Velvadeck.exe");
   services.running = false;
   services.exitCode = 1;
   EXPECT_EQ(session.Start(false), StartStatus::EndedByHelper);
