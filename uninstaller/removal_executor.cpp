@@ -94,7 +94,11 @@ class Executor {
   }
 
   void StartMenuFolder(const RemovalStep& step) {
-    if (!services_.FolderEmpty(step.folder, step.relative)) return;
+    if (!services_.FolderEmpty(step.folder, step.relative)) {
+      if (services_.Kind(step.folder, step.relative) == os::ItemKind::Folder)
+        services_.RefreshMenuFiles(step.folder, step.relative);
+      return;
+    }
     Announce(step);
     services_.RemoveMenuFiles(step.folder, step.relative);
     services_.RemoveEmptyFolder(step.folder, step.relative);

@@ -103,6 +103,25 @@ class Planner {
     plan_.steps.push_back(step);
   }
 
+  // A start-menu shortcut of a task; the sub-folders it made inside this
+  // installation's start-menu folder go with it once they are empty.
+  void StartMenuLink(const std::string& text) {
+    const size_t before = plan_.steps.size();
+    Link(StepKind::DeleteLink, text, context_.startMenuPrograms, "start-menu shortcut");
+    if (plan_.steps.size() == before || data_.startMenu.empty()) return;
+    const std::string link = plan_.steps.back().relative;
+    RemovalStep menu;
+    if (!Place(data_.startMenu, {context_.startMenuPrograms}, menu)) return;
+    const std::string own = menu.relative + "/";
+    if (link.compare(0, own.size(), own) != 0) return;
+    for (size_t slash = link.rfind('/'); slash != std::string::npos && slash > own.size();
+         slash = link.rfind('/', slash - 1)) {
+      RemovalStep& folder = Add(StepKind::RemoveEmptyListedFolder);
+      folder.folder = context_.startMenuPrograms;
+      folder.relative = link.substr(0, slash);
+    }
+  }
+
   void Shortcuts() {
     for (const std::string& link : data_.startMenuLinks)
       if (!link.empty()) Link(StepKind::DeleteLink, link, context_.startMenuPrograms, "start-menu shortcut");
@@ -137,8 +156,7 @@ class Planner {
     if (!IsDecimal(fields[0])) return Refuse("removal record " + record);
     switch (setup::ParseWholeNumber(fields[0])) {
       case 0: case 2: return Link(StepKind::DeleteLink, Field(fields, 1), context_.desktop, "desktop shortcut");
-      case 1: case 3:
-        return Link(StepKind::DeleteLink, Field(fields, 1), context_.startMenuPrograms, "start-menu shortcut");
+      case 1: case 3: return StartMenuLink(Field(fields, 1));
       case 4: return Link(StepKind::DeleteLink, Field(fields, 1), context_.autostart, "autostart shortcut");
       case 5: return CopiedFile(Field(fields, 1));
       case 6: return RegistryValue(fields);

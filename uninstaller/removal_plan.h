@@ -41,7 +41,8 @@ enum class StepKind {
   DeleteRegistryKeyIfEmpty,  // no values and no sub-keys left
   RemoveAssociation,   // extension in `name`, program file name in `extra`
   RunRegistrar,        // folder + relative is the program, `arguments`, `extra` = working folder
-  RemoveStartMenuFolder,     // when empty: announced, menu files and the folder removed
+  RemoveStartMenuFolder,     // when empty: announced, menu files and the folder removed; else
+                             // the menu files rewritten for what is left
   RunProgramIfPresent,       // folder + relative (Uninstall2), working folder = folder
   RequireProgramFile,  // fails the program-file phase when folder + relative is no file
   RequireOneRemoved,   // fails it when no DeleteListedFile removed anything

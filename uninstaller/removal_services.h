@@ -43,6 +43,8 @@ class RemovalServices {
   // Removes what makes `folder` (inside `programsFolder`) a sub-menu of the
   // desktop's application menu; the folder itself is not touched.
   virtual void RemoveMenuFiles(const std::string& programsFolder, const std::string& relative) = 0;
+  // Rewrites those files for the entries left in the folder.
+  virtual void RefreshMenuFiles(const std::string& programsFolder, const std::string& relative) = 0;
 
   // Runs the program (absolute path) with `arguments` in `workingFolder` and
   // waits; its exit code, or -1 when it could not be started.

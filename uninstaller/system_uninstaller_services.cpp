@@ -80,6 +80,12 @@ void SystemUninstallerServices::RemoveMenuFiles(const std::string& programsFolde
   os::RemoveMenuFolder(programsFolder + relative);
 }
 
+// The level files of sub-folders that are gone go too: they are written anew.
+void SystemUninstallerServices::RefreshMenuFiles(const std::string& programsFolder, const std::string& relative) {
+  const std::string folder = programsFolder + relative;
+  if (os::RemoveMenuFolder(folder)) os::WriteMenuFolder(folder, {});
+}
+
 int SystemUninstallerServices::RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                                           const std::string& workingFolder) {
   os::ProcessCommand command;

@@ -55,6 +55,7 @@ class SystemUninstallerServices : public UninstallerServices {
   bool DeleteRegistryKeyIfEmpty(os::RegistryRoot root, const std::string& key) override;
   void RemoveAssociation(const std::string& extension, const std::string& programName) override;
   void RemoveMenuFiles(const std::string& programsFolder, const std::string& relative) override;
+  void RefreshMenuFiles(const std::string& programsFolder, const std::string& relative) override;
   int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& workingFolder) override;
 

@@ -130,6 +130,7 @@ class CheckingServices : public RemovalServices {
     Check(!extension.empty() && !program.empty());
   }
   void RemoveMenuFiles(const std::string& f, const std::string& r) override { Place(f, r); }
+  void RefreshMenuFiles(const std::string& f, const std::string& r) override { Place(f, r); }
   int RunAndWait(const std::string& program, const std::vector<std::string>&, const std::string&) override {
     Check(program.rfind(kRoot, 0) == 0);
     return 0;

@@ -47,6 +47,7 @@ bool Journal::FileWriting(const std::string& path) {
   if (touched_.count(path)) return true;
   bool below = !containedRoot_.empty() && path.compare(0, containedRoot_.size(), containedRoot_) == 0;
   if (below && !os::FoldersBelowAreReal(containedRoot_, path)) return false;
+  os::ClearAsideCopiesOf(path);  // an earlier run that was killed left them
   os::PathKind kind = os::KindOfPath(path);
   if (kind == os::PathKind::Folder) return true;
   if (kind == os::PathKind::Missing) {

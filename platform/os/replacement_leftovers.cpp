@@ -71,6 +71,20 @@ bool IsAsideName(const std::string& name, std::string& original) {
   return true;
 }
 
+int ClearAsideCopiesOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (path.empty() || path[0] != '/' || slash == std::string::npos) return 0;
+  const std::string folder = path.substr(0, slash + 1), leaf = path.substr(slash + 1);
+  std::vector<std::string> names;
+  if (leaf.empty() || leaf.size() >= kLongestAsideLeaf || !ListFolder(folder, names)) return 0;
+  int cleared = 0;
+  std::string original;
+  for (const std::string& name : names)
+    if (IsAsideName(name, original) && original == leaf && ItemKindInside(folder, name) == ItemKind::File)
+      cleared += RemoveFileInside(folder, name) == RemovalOutcome::Removed ? 1 : 0;
+  return cleared;
+}
+
 int ClearReplacementLeftovers(const std::string& folder, AsideCopies asides) {
   if (folder.empty() || folder[0] != '/') return 0;
   Walk walk{folder.back() == '/' ? folder : folder + "/", asides};

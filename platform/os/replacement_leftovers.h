@@ -24,6 +24,10 @@ enum class AsideCopies {
   Delete,   // every aside copy goes (a removal)
 };
 
+// Deletes the aside copies made for the file at `path` (absolute) beside it,
+// left by an earlier run that was killed. The number deleted.
+int ClearAsideCopiesOf(const std::string& path);
+
 // Walks `folder` (absolute, trusted) and its sub-folders without following
 // links, and clears the leftovers: ".part" files are deleted, aside copies
 // as `asides` says (a copy whose file exists is always deleted). The number

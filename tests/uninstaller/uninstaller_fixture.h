@@ -40,6 +40,9 @@ class RecordingServices : public SystemUninstallerServices {
   void RemoveMenuFiles(const std::string& programs, const std::string& relative) override {
     calls.push_back("menu " + programs + relative);
   }
+  void RefreshMenuFiles(const std::string& programs, const std::string& relative) override {
+    calls.push_back("menu rewritten " + programs + relative);
+  }
   int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& folder) override {
     std::string line = "run " + program;
