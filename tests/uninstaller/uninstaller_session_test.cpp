@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/uninstaller/uninstaller_fixture.h"
+#include "uninstaller/quiet_run.h"
 
 using namespace velva::uninstaller;
 using namespace velva::uninstaller::testing;
@@ -79,6 +80,68 @@ TEST_F(InstalledSandbox, RegistryRecordsTouchOnlyKeysLeftEmpty) {
   EXPECT_TRUE(os::RegistryKeyExists(kUser, "Software\\Parent\\Child"));
   EXPECT_NE(diagnostics.str().find("registry value: 2147483649|"), std::string::npos);
   EXPECT_NE(diagnostics.str().find("registry value: 12|"), std::string::npos);
+}
+
+// What the installer wrote for two associations; the second extension has
+// since been taken by another program's file type, so its key stays theirs.
+TEST_F(InstalledSandbox, AssociationRecordsTakeTheRegistryLayoutBack) {
+  constexpr os::RegistryRoot kClasses = os::RegistryRoot::ClassesRoot;
+  const std::string fileExts = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.";
+  const std::string app = "Applications\\Velvadeck.exe";
+  os::RegistrySetString(kClasses, app + "\\shell\\open\\command", "", "\"" + install + "Velvadeck.exe\" \"%1\"");
+  for (const std::string ext : {"dvx", "dvy"}) {
+    os::RegistrySetString(kClasses, "." + ext, "", ext + "_auto_file");
+    os::RegistrySetString(kClasses, ext + "_auto_file", "", "Velvadeck game");
+    os::RegistrySetString(kClasses, ext + "_auto_file\\DefaultIcon", "", install + "Velvadeck.exe,0");
+    os::RegistrySetString(kUser, fileExts + ext, "Application", "Velvadeck.exe");
+  }
+  os::RegistrySetString(kClasses, ".dvy", "", "other_file");
+  os::RegistrySetString(kUser, fileExts + "dvy", "OpenWithList", "other.exe");
+  records = {"10|dvx|Velvadeck.exe", "10|dvy|Velvadeck.exe"};
+  WriteData();
+
+  StartAndRemove(false);
+  for (const std::string key : {app, std::string("dvx_auto_file"), std::string(".dvx"), std::string("dvy_auto_file")})
+    EXPECT_FALSE(os::RegistryKeyExists(kClasses, key)) << key;
+  EXPECT_FALSE(os::RegistryKeyExists(kUser, fileExts + "dvx"));
+  EXPECT_EQ(os::RegistryGetString(kClasses, ".dvy", "").value_or("<missing>"), "other_file");
+  EXPECT_EQ(os::RegistryValueNames(kUser, fileExts + "dvy"), (std::vector<std::string>{"OpenWithList"}));
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
+// A copy outside every folder the installation may write to is refused: the
+// rest goes, the status line names what stayed, a quiet run ends with 1.
+TEST_F(InstalledSandbox, ARefusedRecordMakesTheRemovalIncomplete) {
+  Write("outside/stray.dat", "copied");
+  records = {"5|" + env.Root() + "/outside/stray.dat"};
+  WriteData();
+  RemovalResult result = StartAndRemove(false);
+  EXPECT_TRUE(result.programFilesRemoved);
+  EXPECT_EQ(result.notRemoved, std::vector<std::string>{"copied file: " + env.Root() + "/outside/stray.dat"});
+  EXPECT_EQ(observer.announced.back(),
+            "  Not removed (failed a safety check): copied file: " + env.Root() + "/outside/stray.dat");
+  EXPECT_TRUE(fs::exists(env.Root() + "/outside/stray.dat"));
+  EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
+
+  Write(installRel + "Velvadeck.exe", "game");
+  QuietPrompts quiet(diagnostics);
+  UninstallerSession again(MachineRemovalContext(install + "uninstall"), services, quiet, diagnostics);
+  EXPECT_EQ(RunQuiet(again, diagnostics), kExitFailed);
+  EXPECT_NE(diagnostics.str().find("the removal is incomplete"), std::string::npos) << diagnostics.str();
+  EXPECT_FALSE(fs::exists(install)) << "everything else went, the uninstaller too";
+}
+
+// Files a killed run left in the installation folder go with the program
+// files; names that only look alike stay.
+TEST_F(InstalledSandbox, LeftoversOfInterruptedWritesGoWithTheProgramFiles) {
+  Write(installRel + ".Velvadeck.exe.drovanix-aside-0a1b2c3d", "old game");
+  Write(installRel + "data/sub/.more.bin.deadbeef.part", "cut short");
+  Write(installRel + "data/.notes.part", "the player's");
+  WriteData();
+  StartAndRemove(false);
+  EXPECT_FALSE(fs::exists(install + ".Velvadeck.exe.drovanix-aside-0a1b2c3d"));
+  EXPECT_FALSE(fs::exists(install + "data/sub")) << "emptied, so removed";
+  EXPECT_TRUE(fs::exists(install + "data/.notes.part"));
 }
 
 TEST_F(InstalledSandbox, PreviousChoicesGoOnlyWithTheCheckBox) {
