@@ -144,6 +144,28 @@ TEST_F(InstalledSandbox, LeftoversOfInterruptedWritesGoWithTheProgramFiles) {
   EXPECT_TRUE(fs::exists(install + "data/.notes.part"));
 }
 
+// A task's shortcut in a sub-menu takes the sub-folder with it; a folder
+// the player added to keeps the start-menu folder, whose menu files are then
+// written anew for what is left.
+TEST_F(InstalledSandbox, StartMenuSubFoldersGoWithTheirShortcuts) {
+  Write("home/.local/share/applications/Velvadeck/Docs/Guide/Read me.desktop", "[Desktop Entry]\n");
+  Write("home/.local/share/applications/Velvadeck/Mine.desktop", "the player's\n");
+  records = {"1|" + menu + "Velvadeck/Docs/Guide/Read me.desktop"};
+  WriteData();
+  StartAndRemove(false);
+  EXPECT_FALSE(fs::exists(menu + "Velvadeck/Docs"));
+  EXPECT_TRUE(fs::exists(menu + "Velvadeck/Mine.desktop"));
+  EXPECT_NE(std::find(services.calls.begin(), services.calls.end(), "menu rewritten " + menu + "Velvadeck"),
+            services.calls.end());
+
+  fs::remove(menu + "Velvadeck/Mine.desktop");
+  Write(installRel + "Velvadeck.exe", "game");
+  Write("home/.local/share/applications/Velvadeck/Docs/Guide/Read me.desktop", "[Desktop Entry]\n");
+  StartAndRemove(false);
+  EXPECT_FALSE(fs::exists(menu + "Velvadeck"));
+  EXPECT_EQ(services.calls.back(), "menu " + menu + "Velvadeck");
+}
+
 TEST_F(InstalledSandbox, PreviousChoicesGoOnlyWithTheCheckBox) {
   Set("GUID", "{ABC}");
   const std::string key = "SOFTWARE\\Drovanix\\{ABC}";
