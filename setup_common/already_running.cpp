@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/os/named_mutex.h"
 #include "platform/os/process_list.h"
@@ -31,6 +33,16 @@ bool ProgramIsRunning(const std::string& exeName) {
 
 bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& progExe) {
   return mutexString.empty() ? ProgramIsRunning(progExe) : MutexHeldElsewhere(mutexString);
+}
+
+bool ProgramFileIsRunning(const std::string& programPath, bool anyUser) {
+  if (programPath.empty() || programPath[0] != '/') return false;
+  std::error_code error;
+  const std::string wanted = std::filesystem::weakly_canonical(programPath, error).string();
+  if (error || wanted.empty()) return false;
+  for (const os::RunningProgram& running : os::RunningPrograms())
+    if (running.path == wanted && (anyUser || running.ofThisUser)) return true;
+  return false;
 }
 
 }  // namespace velva::setup

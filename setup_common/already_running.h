@@ -18,4 +18,9 @@ bool ProgramIsRunning(const std::string& exeName);
 // The already-running check: the mutex when `mutexString` is not empty, else the process list.
 bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& progExe);
 
+// True when a process runs the program file at `programPath` (absolute; the
+// same file after links and "." or ".." are resolved), started by this user
+// unless `anyUser`. Copies of the program elsewhere do not count. False for "".
+bool ProgramFileIsRunning(const std::string& programPath, bool anyUser);
+
 }  // namespace velva::setup

@@ -45,9 +45,13 @@ int RunQuiet(UninstallerSession& session, std::ostream& err) {
     err << "uninstall: the installation used administrator rights; machine-wide entries stay unless "
            "this is run as an administrator\n";
   Silent silent;
-  if (!session.Remove(false, silent).programFilesRemoved) return kExitFailed;
+  const RemovalResult result = session.Remove(false, silent);
+  if (!result.programFilesRemoved) return kExitFailed;
   session.FinalCleanup();
-  return kExitRemoved;
+  if (result.notRemoved.empty()) return kExitRemoved;
+  err << "uninstall: the removal is incomplete: " << result.notRemoved.size()
+      << " item(s) named above were left in place\n";
+  return kExitFailed;
 }
 
 }  // namespace velva::uninstaller

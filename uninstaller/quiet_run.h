@@ -23,7 +23,9 @@ class QuietPrompts : public UninstallerPrompts {
 
 // Exit codes of the uninstall program.
 constexpr int kExitRemoved = 0;    // removed (quiet or through the window's Ready)
-constexpr int kExitFailed = 1;     // not started, refused, or the program files could not be removed
+// not started, the program files could not be removed, or something the data
+// named was refused (the rest is removed then)
+constexpr int kExitFailed = 1;
 constexpr int kExitCancelled = 2;  // the window's Cancel: nothing was changed
 
 // Start-up, removal and final clean-up of `session` (whose prompts should be

@@ -19,9 +19,7 @@ class Executor {
       case StepKind::DeleteLink:
       case StepKind::DeleteFile: return DeleteIfPresent(step);
       case StepKind::DeleteListedFile: return DeleteListed(step);
-      case StepKind::DeleteRegistryValue:
-        services_.DeleteRegistryValue(step.root, step.key, step.name);
-        return;
+      case StepKind::DeleteRegistryValue: return DeleteValue(step);
       case StepKind::DeleteRegistryKeyIfEmpty:
         services_.DeleteRegistryKeyIfEmpty(step.root, step.key);
         return;
@@ -54,6 +52,7 @@ class Executor {
       case StepKind::RemoveFolderIfEmpty:
         services_.RemoveFolderIfEmpty(step.folder);
         return;
+      case StepKind::ClearLeftovers: return services_.ClearLeftovers(step.folder);
       case StepKind::ReportFailure:
         if (failed_) observer_.ProgramFilesFailed();
         return;
@@ -77,6 +76,11 @@ class Executor {
     services_.RemoveFile(step.folder, step.relative);
   }
 
+  void DeleteValue(const RemovalStep& step) {
+    if (!step.extra.empty() && services_.RegistryValue(step.root, step.key, step.name) != step.extra) return;
+    services_.DeleteRegistryValue(step.root, step.key, step.name);
+  }
+
   void DeleteListed(const RemovalStep& step) {
     if (services_.RemoveFile(step.folder, step.relative) != os::RemovalOutcome::Removed) return;
     Announce(step);
@@ -90,7 +94,11 @@ class Executor {
   }
 
   void StartMenuFolder(const RemovalStep& step) {
-    if (!services_.FolderEmpty(step.folder, step.relative)) return;
+    if (!services_.FolderEmpty(step.folder, step.relative)) {
+      if (services_.Kind(step.folder, step.relative) == os::ItemKind::Folder)
+        services_.RefreshMenuFiles(step.folder, step.relative);
+      return;
+    }
     Announce(step);
     services_.RemoveMenuFiles(step.folder, step.relative);
     services_.RemoveEmptyFolder(step.folder, step.relative);
@@ -107,7 +115,9 @@ class Executor {
 RemovalResult ExecutePlan(const RemovalPlan& plan, RemovalServices& services, RemovalObserver& observer) {
   Executor executor(services, observer);
   for (const RemovalStep& step : plan.steps) executor.Run(step);
-  return executor.Result();
+  RemovalResult result = executor.Result();
+  result.notRemoved = plan.refused;
+  return result;
 }
 
 }  // namespace velva::uninstaller

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "uninstaller/removal_plan.h"
 #include "uninstaller/removal_services.h"
@@ -23,6 +24,7 @@ class RemovalObserver {
 struct RemovalResult {
   bool programFilesRemoved = true;  // false: the failure of the program-file phase
   int listedFilesRemoved = 0;
+  std::vector<std::string> notRemoved;  // what the plan turned down (RemovalPlan::refused)
 };
 
 RemovalResult ExecutePlan(const RemovalPlan& plan, RemovalServices& services, RemovalObserver& observer);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kUninstallKeyPrefix[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr char kChoicesKeyPrefix[] = "SOFTWARE\\Drovanix";
+constexpr char kFileExtsPrefix[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.";
 constexpr const char* kUninstallValues[] = {"DisplayName", "DisplayIcon",  "Publisher",
                                             "URLInfoAbout", "HelpLink", "Contact",
                                             "UninstallString"};
@@ -102,6 +103,25 @@ class Planner {
     plan_.steps.push_back(step);
   }
 
+  // A start-menu shortcut of a task; the sub-folders it made inside this
+  // installation's start-menu folder go with it once they are empty.
+  void StartMenuLink(const std::string& text) {
+    const size_t before = plan_.steps.size();
+    Link(StepKind::DeleteLink, text, context_.startMenuPrograms, "start-menu shortcut");
+    if (plan_.steps.size() == before || data_.startMenu.empty()) return;
+    const std::string link = plan_.steps.back().relative;
+    RemovalStep menu;
+    if (!Place(data_.startMenu, {context_.startMenuPrograms}, menu)) return;
+    const std::string own = menu.relative + "/";
+    if (link.compare(0, own.size(), own) != 0) return;
+    for (size_t slash = link.rfind('/'); slash != std::string::npos && slash > own.size();
+         slash = link.rfind('/', slash - 1)) {
+      RemovalStep& folder = Add(StepKind::RemoveEmptyListedFolder);
+      folder.folder = context_.startMenuPrograms;
+      folder.relative = link.substr(0, slash);
+    }
+  }
+
   void Shortcuts() {
     for (const std::string& link : data_.startMenuLinks)
       if (!link.empty()) Link(StepKind::DeleteLink, link, context_.startMenuPrograms, "start-menu shortcut");
@@ -136,8 +156,7 @@ class Planner {
     if (!IsDecimal(fields[0])) return Refuse("removal record " + record);
     switch (setup::ParseWholeNumber(fields[0])) {
       case 0: case 2: return Link(StepKind::DeleteLink, Field(fields, 1), context_.desktop, "desktop shortcut");
-      case 1: case 3:
-        return Link(StepKind::DeleteLink, Field(fields, 1), context_.startMenuPrograms, "start-menu shortcut");
+      case 1: case 3: return StartMenuLink(Field(fields, 1));
       case 4: return Link(StepKind::DeleteLink, Field(fields, 1), context_.autostart, "autostart shortcut");
       case 5: return CopiedFile(Field(fields, 1));
       case 6: return RegistryValue(fields);
@@ -190,10 +209,42 @@ class Planner {
                          return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
                                 c == '+' || c == '.';
                        });
-    if (!extensionOk || !PlainName(program, 255)) return Refuse("association: " + extension + "|" + program);
+    if (!extensionOk || !PlainName(program, 255) || !PlainKeyName(program) || !PlainKeyName("." + extension))
+      return Refuse("association: " + extension + "|" + program);
+    AssociationKeys(extension, program);
     RemovalStep& step = Add(StepKind::RemoveAssociation);
     step.name = extension;
     step.extra = program;
+  }
+
+  // The unnamed value of `key` (only while it holds `data`, when that is
+  // set), then the key once nothing is left in it.
+  void ClassesKey(const std::string& key, const std::string& data = "") {
+    RemovalStep& value = Add(StepKind::DeleteRegistryValue);
+    value.root = os::RegistryRoot::ClassesRoot;
+    value.key = key;
+    value.extra = data;
+    DeleteKeyIfEmpty(os::RegistryRoot::ClassesRoot, key);
+  }
+
+  // What the installer wrote for the association, deepest keys first. The
+  // extension's key is another program's once it names another file type.
+  void AssociationKeys(const std::string& extension, const std::string& program) {
+    const std::string app = "Applications\\" + program;
+    ClassesKey(app + "\\shell\\open\\command");
+    for (const std::string& key : {app + "\\shell\\open", app + "\\shell", app})
+      DeleteKeyIfEmpty(os::RegistryRoot::ClassesRoot, key);
+    const std::string type = extension + "_auto_file";
+    ClassesKey(type + "\\DefaultIcon");
+    ClassesKey(type);
+    ClassesKey("." + extension, type);
+    const std::string fileExts = std::string(kFileExtsPrefix) + extension;
+    RemovalStep& value = Add(StepKind::DeleteRegistryValue);
+    value.root = os::RegistryRoot::CurrentUser;
+    value.key = fileExts;
+    value.name = "Application";
+    value.extra = program;
+    DeleteKeyIfEmpty(os::RegistryRoot::CurrentUser, fileExts);
   }
 
   void StartMenuFolder() {
@@ -236,6 +287,7 @@ class Planner {
     std::optional<std::string> program = Listed(data_.progExe);
     if (!program) AddFileStep(StepKind::FailProgramFiles);
     else AddFileStep(StepKind::RequireProgramFile, *program);
+    if (!context_.ownFolderProtected) AddFileStep(StepKind::ClearLeftovers);
     if (deleteAll) DeleteAll();
     else ListedFiles();
   }
@@ -300,6 +352,15 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// "Completed" only when nothing the data named was turned down; otherwise
+// the status line names what stayed.
+std::string FinalStatus(const RemovalPlan& plan, const std::string& completed) {
+  if (plan.refused.empty()) return completed;
+  std::string status = "Not removed (failed a safety check): " + plan.refused.front();
+  if (plan.refused.size() > 1) status += " and " + std::to_string(plan.refused.size() - 1) + " more";
+  return status;
+}
+
 }  // namespace
 
 std::string UninstallEntryKey(const RemovalData& data) {
@@ -340,7 +401,7 @@ RemovalPlan PlanRemoval(const RemovalData& data, const RemovalContext& context,
   planner.ProgramFiles(choices.deleteAll);
   planner.Add(StepKind::ReportFailure);
   planner.UninstallEntry();
-  planner.Add(StepKind::Announce).announce = "  " + data.texts[kCompleted];
+  planner.Add(StepKind::Announce).announce = "  " + FinalStatus(plan, data.texts[kCompleted]);
   return plan;
 }
 

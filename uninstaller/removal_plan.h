@@ -37,15 +37,17 @@ enum class StepKind {
   DeleteLink,          // a shortcut: folder + relative, announced when it exists
   DeleteFile,          // a copied file (type 5): announced when it exists
   DeleteListedFile,    // a [Files] entry: announced when deleted, counted
-  DeleteRegistryValue,
+  DeleteRegistryValue,       // only while it holds `extra`, when that is set
   DeleteRegistryKeyIfEmpty,  // no values and no sub-keys left
   RemoveAssociation,   // extension in `name`, program file name in `extra`
   RunRegistrar,        // folder + relative is the program, `arguments`, `extra` = working folder
-  RemoveStartMenuFolder,     // when empty: announced, menu files and the folder removed
+  RemoveStartMenuFolder,     // when empty: announced, menu files and the folder removed; else
+                             // the menu files rewritten for what is left
   RunProgramIfPresent,       // folder + relative (Uninstall2), working folder = folder
   RequireProgramFile,  // fails the program-file phase when folder + relative is no file
   RequireOneRemoved,   // fails it when no DeleteListedFile removed anything
   FailProgramFiles,    // fails it at once (the folder may not be emptied)
+  ClearLeftovers,      // temporary and set-aside files of interrupted writes in `folder`
   RemoveEmptyListedFolder,   // a [Dirs] entry in the listed-files mode, announced when empty
   RemoveTree,          // a [Dirs] entry in the delete-all mode
   RemoveFilesInFolder, // every file directly in `folder` (delete-all)

@@ -3,6 +3,7 @@
 #include "platform/os/app_menu.h"
 #include "platform/os/mime_association.h"
 #include "platform/os/process.h"
+#include "platform/os/replacement_leftovers.h"
 #include "platform/os/user_rights.h"
 #include "setup_common/already_running.h"
 #include "setup_common/elevation.h"
@@ -52,6 +53,15 @@ os::RemovalOutcome SystemUninstallerServices::RemoveFolderIfEmpty(const std::str
   return os::RemoveFolderIfEmpty(folder);
 }
 
+void SystemUninstallerServices::ClearLeftovers(const std::string& folder) {
+  os::ClearReplacementLeftovers(folder, os::AsideCopies::Delete);
+}
+
+std::optional<std::string> SystemUninstallerServices::RegistryValue(os::RegistryRoot root, const std::string& key,
+                                                                    const std::string& name) {
+  return os::RegistryGetString(root, key, name);
+}
+
 bool SystemUninstallerServices::DeleteRegistryValue(os::RegistryRoot root, const std::string& key,
                                                 const std::string& name) {
   return os::RegistryDeleteValue(root, key, name);
@@ -70,6 +80,12 @@ void SystemUninstallerServices::RemoveMenuFiles(const std::string& programsFolde
   os::RemoveMenuFolder(programsFolder + relative);
 }
 
+// The level files of sub-folders that are gone go too: they are written anew.
+void SystemUninstallerServices::RefreshMenuFiles(const std::string& programsFolder, const std::string& relative) {
+  const std::string folder = programsFolder + relative;
+  if (os::RemoveMenuFolder(folder)) os::WriteMenuFolder(folder, {});
+}
+
 int SystemUninstallerServices::RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                                           const std::string& workingFolder) {
   os::ProcessCommand command;
@@ -80,8 +96,10 @@ int SystemUninstallerServices::RunAndWait(const std::string& program, const std:
   return result.started && result.end.exited ? result.end.exitCode : -1;
 }
 
-bool SystemUninstallerServices::ProgramAlreadyRunning(const std::string& mutexString, const std::string& progExe) {
-  return setup::ProgramAlreadyRunning(mutexString, progExe);
+bool SystemUninstallerServices::ProgramAlreadyRunning(const std::string& mutexString,
+                                                      const std::string& programPath, bool anyUser) {
+  if (!mutexString.empty()) return setup::MutexHeldElsewhere(mutexString);
+  return setup::ProgramFileIsRunning(programPath, anyUser);
 }
 
 void SystemUninstallerServices::RunScript(const std::string& path, const std::string& progDir,

@@ -134,6 +134,7 @@ void UninstallWindow::OnOk() {
   RemovalResult result = session_.Remove(deleteAll_->visible() && deleteAll_->value() != 0, *this);
   ready_->activate();
   if (!result.programFilesRemoved) return End(kExitFailed);
+  incomplete_ = !result.notRemoved.empty();
   state_ = State::Done;
 }
 
@@ -144,7 +145,7 @@ void UninstallWindow::OnCancel() {
 void UninstallWindow::OnReady() {
   if (state_ != State::Done) return;
   session_.FinalCleanup();
-  End(kExitRemoved);
+  End(incomplete_ ? kExitFailed : kExitRemoved);
 }
 
 // There is no close box in the other platform's window; a close request of

@@ -79,6 +79,7 @@ class UninstallWindow : private RemovalObserver {
   Fl_Box* status_ = nullptr;
   std::string title_;
   State state_ = State::Offering;
+  bool incomplete_ = false;  // something the data named was refused; the status line names it
   int exitCode_ = kExitCancelled;
 };
 

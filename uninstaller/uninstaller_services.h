@@ -14,8 +14,10 @@ namespace velva::uninstaller {
 class UninstallerServices : public RemovalServices {
  public:
   // The program runs: by the mutex when `mutexString` is set, else by the
-  // process list for `progExe`.
-  virtual bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& progExe) = 0;
+  // processes of the program file at `programPath` (this user's only, unless
+  // `anyUser`: a machine-wide installation).
+  virtual bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& programPath,
+                                     bool anyUser) = 0;
   // Runs an uninstall script (".js"; ".vbs" is reported as not available)
   // with dvProgDir, dvStartMenuDir and dvGUID; problems go to `err`.
   virtual void RunScript(const std::string& path, const std::string& progDir, const std::string& startMenuDir,
@@ -46,14 +48,19 @@ class SystemUninstallerServices : public UninstallerServices {
   os::RemovalOutcome RemoveTree(const std::string& folder, const std::string& relative) override;
   os::RemovalOutcome RemoveFilesIn(const std::string& folder) override;
   os::RemovalOutcome RemoveFolderIfEmpty(const std::string& folder) override;
+  void ClearLeftovers(const std::string& folder) override;
+  std::optional<std::string> RegistryValue(os::RegistryRoot root, const std::string& key,
+                                           const std::string& name) override;
   bool DeleteRegistryValue(os::RegistryRoot root, const std::string& key, const std::string& name) override;
   bool DeleteRegistryKeyIfEmpty(os::RegistryRoot root, const std::string& key) override;
   void RemoveAssociation(const std::string& extension, const std::string& programName) override;
   void RemoveMenuFiles(const std::string& programsFolder, const std::string& relative) override;
+  void RefreshMenuFiles(const std::string& programsFolder, const std::string& relative) override;
   int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& workingFolder) override;
 
-  bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& progExe) override;
+  bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& programPath,
+                             bool anyUser) override;
   void RunScript(const std::string& path, const std::string& progDir, const std::string& startMenuDir,
                  const std::string& guid, std::ostream& err) override;
   bool IsAdministrator() override;

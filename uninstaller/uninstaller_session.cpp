@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "setup_common/folders.h"
+
 namespace velva::uninstaller {
 
 namespace {
@@ -51,7 +53,10 @@ StartStatus UninstallerSession::Start(bool quiet) {
   }
   noDelAll_ = context_.ownFolder == data_.progDir ? data_.noDelAll : 0;
 
-  if (services_.ProgramAlreadyRunning(data_.mutexString, data_.progExe)) {
+  // Another user's copy counts only for an installation made with
+  // administrator rights; a copy elsewhere is another installation.
+  const bool machineWide = data_.loginAdmin == 1 || services_.IsAdministrator();
+  if (services_.ProgramAlreadyRunning(data_.mutexString, ProgramPath(), machineWide)) {
     if (quiet) return StartStatus::Running;
     std::string text = data_.texts[kRunning];
     std::replace(text.begin(), text.end(), '|', '\n');
@@ -69,6 +74,12 @@ StartStatus UninstallerSession::Start(bool quiet) {
     }
   }
   return StartStatus::Ready;
+}
+
+std::string UninstallerSession::ProgramPath() const {
+  const std::string& exe = data_.progExe;
+  if (context_.ownFolder.empty() || exe.empty() || exe == "-1") return "";
+  return context_.ownFolder + setup::NativePath(exe);
 }
 
 bool UninstallerSession::NeedsLogin() { return data_.loginAdmin == 1 && !services_.IsAdministrator(); }

@@ -37,6 +37,8 @@ class UninstallerSession {
   const UninstallerTexts& Texts() const { return data_.texts; }
   const RemovalContext& Context() const { return context_; }
   std::string DataPath() const { return context_.ownFolder + "uninstall.dat"; }
+  // The installation's program file: own folder + ProgExe; "" when unknown.
+  std::string ProgramPath() const;
 
   // The installation asked for an administrator login that this process lacks.
   bool NeedsLogin();

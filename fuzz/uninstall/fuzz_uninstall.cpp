@@ -78,6 +78,7 @@ void CheckStep(const RemovalContext& context, const RemovalStep& step) {
       return CheckPlace(context, step.folder, step.relative, true);
     case StepKind::RemoveFilesInFolder:
     case StepKind::RemoveFolderIfEmpty:
+    case StepKind::ClearLeftovers:
       Check(!context.ownFolderProtected && step.folder == context.ownFolder);
       return;
     case StepKind::DeleteRegistryValue:
@@ -108,9 +109,14 @@ class CheckingServices : public RemovalServices {
     Check(!context_.ownFolderProtected && f == context_.ownFolder);
     return os::RemovalOutcome::Removed;
   }
+  void ClearLeftovers(const std::string& f) override { Check(!context_.ownFolderProtected && f == context_.ownFolder); }
   os::RemovalOutcome RemoveFolderIfEmpty(const std::string& f) override {
     Check(!context_.ownFolderProtected && f == context_.ownFolder);
     return os::RemovalOutcome::Removed;
+  }
+  std::optional<std::string> RegistryValue(os::RegistryRoot, const std::string& key, const std::string&) override {
+    Check(!key.empty());
+    return std::nullopt;
   }
   bool DeleteRegistryValue(os::RegistryRoot, const std::string& key, const std::string&) override {
     Check(!key.empty());
@@ -124,6 +130,7 @@ class CheckingServices : public RemovalServices {
     Check(!extension.empty() && !program.empty());
   }
   void RemoveMenuFiles(const std::string& f, const std::string& r) override { Place(f, r); }
+  void RefreshMenuFiles(const std::string& f, const std::string& r) override { Place(f, r); }
   int RunAndWait(const std::string& program, const std::vector<std::string>&, const std::string&) override {
     Check(program.rfind(kRoot, 0) == 0);
     return 0;

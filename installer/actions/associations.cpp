@@ -45,10 +45,6 @@ void JournalDatabaseUpdate(Journal& journal) {
   });
 }
 
-void DeleteKeyIfLeaf(os::RegistryRoot root, const std::string& key) {
-  if (os::RegistrySubKeys(root, key).empty()) os::RegistryDeleteKey(root, key);
-}
-
 }  // namespace
 
 void AssociateExtension(InstallSession& session, const std::string& ext, const std::string& description,
@@ -60,19 +56,6 @@ void AssociateExtension(InstallSession& session, const std::string& ext, const s
                                       os::DesktopIconFor(iconFile.empty() ? programPath : iconFile, false)};
   JournalDatabaseUpdate(session.journal);
   os::AssociateFileType(association, session.journal.Observer());
-}
-
-void RemoveAssociation(const std::string& ext, const std::string& appName) {
-  using os::RegistryRoot;
-  std::string app = "Applications\\" + appName;
-  for (const std::string& key : {app + "\\shell\\open\\command", app + "\\shell\\open", app + "\\shell", app})
-    DeleteKeyIfLeaf(RegistryRoot::ClassesRoot, key);
-  std::string type = ext + "_auto_file";
-  for (const std::string& key : {type + "\\DefaultIcon", type, "." + ext})
-    DeleteKeyIfLeaf(RegistryRoot::ClassesRoot, key);
-  os::RegistryDeleteValue(RegistryRoot::CurrentUser, kFileExts + ext, "Application");
-  DeleteKeyIfLeaf(RegistryRoot::CurrentUser, kFileExts + ext);
-  os::RemoveFileTypeAssociation(ext, appName);
 }
 
 }  // namespace velva::installer

@@ -16,9 +16,4 @@ namespace velva::installer {
 void AssociateExtension(InstallSession& session, const std::string& ext, const std::string& description,
                         const std::string& programPath, const std::string& iconText);
 
-// Takes the association back (what AssociateExtension wrote for ext and the
-// program's file name appName): the registry keys from the deepest upwards,
-// each only when it has no sub-keys left, and the desktop's association.
-void RemoveAssociation(const std::string& ext, const std::string& appName);
-
 }  // namespace velva::installer

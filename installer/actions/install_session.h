@@ -24,7 +24,7 @@ struct InstallSession {
   std::string installFolder;      // native, final "/"; set when the installation starts
   std::string startMenuField;     // the start-menu text the user confirmed (relative)
   std::string startMenuFolder;    // full path with final "/" once CreateStartMenuEntries made it; else ""
-  std::string desktopShortcut;    // full path of the desktop shortcut the wizard made; else ""
+  std::string desktopShortcut;    // full path of the desktop shortcut this run made; else ""
   bool loginAdmin = false;        // a login succeeded during this run
   std::vector<std::string> removalRecords;  // in the order made
   std::vector<std::string> unwrittenFiles;  // program files that could not be written

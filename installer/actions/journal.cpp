@@ -1,6 +1,7 @@
 #include "installer/actions/journal.h"
 
 #include "platform/os/file_changes.h"
+#include "platform/os/replacement_leftovers.h"
 
 namespace velva::installer {
 
@@ -46,6 +47,7 @@ bool Journal::FileWriting(const std::string& path) {
   if (touched_.count(path)) return true;
   bool below = !containedRoot_.empty() && path.compare(0, containedRoot_.size(), containedRoot_) == 0;
   if (below && !os::FoldersBelowAreReal(containedRoot_, path)) return false;
+  os::ClearAsideCopiesOf(path);  // an earlier run that was killed left them
   os::PathKind kind = os::KindOfPath(path);
   if (kind == os::PathKind::Folder) return true;
   if (kind == os::PathKind::Missing) {
@@ -53,7 +55,7 @@ bool Journal::FileWriting(const std::string& path) {
     touched_.insert(path);
     return true;
   }
-  std::string aside = os::UniqueSiblingName(path, "drovanix-aside");
+  std::string aside = os::UniqueSiblingName(path, os::kAsideTag);
   if (aside.empty() || !os::MovePath(path, aside)) return false;
   records_.push_back(MakeRecord(Kind::FileReplaced, path, aside));
   touched_.insert(path);

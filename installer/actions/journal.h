@@ -33,8 +33,9 @@ class Journal {
   // Before the file at path (absolute native) is created or replaced. A file
   // or link already there is renamed aside first, so the caller writes a new
   // one; a path this run already wrote is not recorded twice; a folder there
-  // is left alone (the write will fail). False when the existing file could
-  // not be set aside: the caller must not write then.
+  // is left alone (the write will fail). Copies of the file that a killed
+  // run set aside are deleted first. False when the existing file could not
+  // be set aside: the caller must not write then.
   bool FileWriting(const std::string& path);
 
   // Before a registry string value is set: remembers its old data (or that

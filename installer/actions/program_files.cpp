@@ -6,6 +6,9 @@
 #include "installer/package/package_reader.h"
 #include "platform/os/change_observer.h"
 #include "platform/os/file_changes.h"
+#include "platform/os/file_replacement.h"
+#include "platform/os/protected_folders.h"
+#include "platform/os/replacement_leftovers.h"
 #include "platform/os/termination.h"
 #include "setup_common/elevation.h"
 #include "setup_common/folders.h"
@@ -86,7 +89,22 @@ bool CopyOnce(InstallSession& session, const std::string& source, const std::str
   return os::CopyFileReplacing(source, target);
 }
 
+// An earlier run that was killed may have left temporary files and set-aside
+// copies here; an old file whose new one never arrived takes its place again.
+// A folder shared with others (a home, a system folder) is not searched.
+void ClearInterruptedWrites(const std::string& installFolder) {
+  if (!os::IsProtectedFolder(installFolder))
+    os::ClearReplacementLeftovers(installFolder, os::AsideCopies::PutBack);
+}
+
 }  // namespace
+
+bool WriteInstallationFile(InstallSession& session, const std::string& path, std::string_view data) {
+  if (os::TerminationRequested() || !session.journal.FileWriting(path)) return false;
+  if (os::ReplaceFile(path, data, os::NewFileAccess::Installed, os::TemporaryName::Unique)) return true;
+  if (session.hasAdminRights() || !LoginForRetry(session)) return false;
+  return setup::ElevatedWriteFile(path, data);
+}
 
 bool EnsureFolderJournaled(InstallSession& session, const std::string& folder) {
   return os::CreateFolderObserved(setup::NativePath(folder), session.journal.Observer());
@@ -103,6 +121,7 @@ bool InstallProgramFiles(InstallSession& session, bool withProgress) {
   session.journal.SetContainedRoot(session.installFolder);
   bool loginRefused = false;
   MakeInstallFolder(session, loginRefused);  // when it fails, the files below cannot be written and say so
+  ClearInterruptedWrites(session.installFolder);
   std::string carrier = setup::PathInsideFolder(session.setupFolder, "setup.pck");
   ConnectPackage(session, withProgress, loginRefused);
   const PackageState& state = CurrentPackage();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "installer/actions/install_session.h"
 
@@ -31,6 +32,11 @@ bool CopyFileChecked(InstallSession& session, const std::string& source, const s
 // (always asked, even for equal versions); otherwise the file is copied at
 // once. True when the file was copied.
 bool CopyWithVersionCheck(InstallSession& session, const std::string& source, const std::string& target);
+
+// Writes `data` as the file at `path` (absolute native), journaled first;
+// when this process may not write there, after the administrator login
+// through the privileged helper. True when the file was written.
+bool WriteInstallationFile(InstallSession& session, const std::string& path, std::string_view data);
 
 // Creates folder (absolute native) with its missing parents, each recorded
 // in the journal first. True when it is a folder afterwards.

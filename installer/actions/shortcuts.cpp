@@ -139,7 +139,8 @@ bool CreateDesktopShortcut(InstallSession& session) {
   std::string link = LinkIn(setup::SpecialFolder(0), s.progLink);
   bool made = ProgramShortcut(session, setup::PathInsideFolder(session.installFolder, s.progExe), link,
                               session.installFolder, s.progParameter);
-  if (made && session.wizard) session.desktopShortcut = link;
+  // Recorded in silent mode too: the uninstaller removes only what is recorded.
+  if (made) session.desktopShortcut = link;
   return made;
 }
 

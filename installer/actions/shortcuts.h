@@ -33,7 +33,8 @@ bool CreateShortcut(const ShortcutRequest& request, Journal* journal = nullptr);
 
 // The program's shortcut on the desktop: ProgLink + the link extension in
 // the user's desktop folder (assumed to exist), pointing at installation
-// folder + ProgExe. In the wizard session.desktopShortcut names it afterwards.
+// folder + ProgExe. session.desktopShortcut names it afterwards (wizard and
+// silent mode alike, so the uninstaller removes it).
 bool CreateDesktopShortcut(InstallSession& session);
 
 // Creates the start-menu folder (relative to the start-menu programs folder;

@@ -73,7 +73,9 @@ class SessionActions : public InstallActions {
 
   void RunUserTasks() override { installer::RunUserTasks(session_); }
 
-  void WriteUninstallData() override {
+  // Part of the installation: a file that cannot be written counts as an
+  // unwritten program file, so the step is taken back and reported.
+  bool WriteUninstallData() override {
     UninstallDataInput input;
     input.installFolder = session_.installFolder;
     input.progExe = session_.settings.progExe;
@@ -85,7 +87,10 @@ class SessionActions : public InstallActions {
     input.startMenuExe = session_.settings.exe;
     input.texts = session_.texts;
     input.removalRecords = session_.removalRecords;
-    WriteUninstallDataFile(input);
+    const std::string path = UninstallDataPath(input);
+    if (!path.empty() && WriteInstallationFile(session_, path, UninstallDataText(input))) return true;
+    session_.unwrittenFiles.push_back(path.empty() ? "uninstall.dat" : path);
+    return false;
   }
 
   void RunScript(const std::string& path) override {

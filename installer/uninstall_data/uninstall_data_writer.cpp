@@ -71,10 +71,23 @@ void AddInstallerGroups(setup::IniFile& data, const UninstallDataInput& input) {
     data.WriteString("UserTask", "Task" + std::to_string(i + 1), input.removalRecords[i]);
 }
 
+std::string UninstallDataPath(const UninstallDataInput& input) {
+  const std::string& folder = input.installFolder;
+  if (folder.empty() || folder[0] != '/' || folder.back() != '/') return "";
+  return folder + "uninstall.dat";
+}
+
+std::string UninstallDataText(const UninstallDataInput& input) {
+  setup::IniFile data;
+  const std::string path = UninstallDataPath(input);
+  if (!path.empty()) data.Load(path);
+  AddInstallerGroups(data, input);
+  return data.Serialize();
+}
+
 bool WriteUninstallDataFile(const UninstallDataInput& input) {
-  if (input.installFolder.empty() || input.installFolder[0] != '/' || input.installFolder.back() != '/')
-    return false;
-  const std::string path = input.installFolder + "uninstall.dat";
+  const std::string path = UninstallDataPath(input);
+  if (path.empty()) return false;
   setup::IniFile data;
   data.Load(path);
   AddInstallerGroups(data, input);

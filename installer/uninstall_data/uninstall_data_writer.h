@@ -32,9 +32,16 @@ std::string FilledProgLink(const std::string& progLink, const std::string& progE
 // [Language]; [StartMenu]; [UserTask] Number and Task1 .. TaskN.
 void AddInstallerGroups(setup::IniFile& data, const UninstallDataInput& input);
 
-// Loads installation folder + "uninstall.dat" (a missing file starts empty),
-// adds the groups and saves it. False when it could not be written or the
-// installation folder is not an absolute folder path.
+// installation folder + "uninstall.dat"; "" when the installation folder is
+// not an absolute folder path.
+std::string UninstallDataPath(const UninstallDataInput& input);
+
+// The file's new content: the file at UninstallDataPath (a missing one
+// starts empty) with the installer's groups added.
+std::string UninstallDataText(const UninstallDataInput& input);
+
+// Writes UninstallDataText to UninstallDataPath. False when it could not be
+// written or the installation folder is not an absolute folder path.
 bool WriteUninstallDataFile(const UninstallDataInput& input);
 
 }  // namespace velva::installer

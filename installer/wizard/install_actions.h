@@ -25,7 +25,9 @@ class InstallActions {
   // The wizard's choices for the next run (only with a GUID).
   virtual void WritePreviousChoices(const std::string& startMenuField, bool desktopIcon) = 0;
   virtual void RunUserTasks() = 0;
-  virtual void WriteUninstallData() = 0;
+  // True when "uninstall.dat" was written; otherwise UnwrittenFiles names it
+  // and the installation must not be kept.
+  virtual bool WriteUninstallData() = 0;
   virtual void RunScript(const std::string& path) = 0;
   // The end of the step: keeps what was made (true) or undoes all of it.
   virtual void Complete(bool keep) = 0;

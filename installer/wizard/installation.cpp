@@ -18,8 +18,9 @@ void ReportUnwritten(const InstallActions& actions, WizardModel& model) {
     model.AddLogLine("   " + model.Texts()[46] + "  " + file);
 }
 
-// Steps 8 to 15: everything after the program files.
-void RunLaterSteps(WizardModel& model, InstallActions& actions, setup::Requesters& ui,
+// Steps 8 to 15: everything after the program files. False when
+// "uninstall.dat" could not be written: the installation is not kept then.
+bool RunLaterSteps(WizardModel& model, InstallActions& actions, setup::Requesters& ui,
                    const std::string& setupFolder, const std::string& menuFieldAtInstall) {
   const SetupSettings& s = model.Settings();
   const InstallerTexts& t = model.Texts();
@@ -43,9 +44,20 @@ void RunLaterSteps(WizardModel& model, InstallActions& actions, setup::Requester
   if (!s.guid.empty()) actions.WritePreviousChoices(menuFieldAtInstall, model.Checked(kDesktopBox));
   model.AddLogLine(t[8]);
   actions.RunUserTasks();
-  if (s.noUninstall == 0) actions.WriteUninstallData();
+  if (s.noUninstall == 0 && !actions.WriteUninstallData()) {
+    ReportUnwritten(actions, model);
+    return false;
+  }
   std::string script = ScriptPath(s, setupFolder);
   if (!script.empty()) actions.RunScript(script);
+  return true;
+}
+
+bool FailSilently(InstallActions& actions, std::ostream& err) {
+  for (const std::string& file : actions.UnwrittenFiles()) err << "install: could not write " << file << "\n";
+  err << "install: the installation did not complete; nothing was kept\n";
+  actions.Complete(false);
+  return false;
 }
 
 }  // namespace
@@ -92,28 +104,22 @@ bool RunWizardInstallation(WizardModel& model, InstallActions& actions, setup::R
   if (!written) ReportUnwritten(actions, model);
   model.AddLogLine("");
   ui.Flush();
-  if (written) RunLaterSteps(model, actions, ui, setupFolder, menuFieldAtInstall);
-  actions.Complete(written);
-  model.EndInstallation(written);
+  const bool completed = written && RunLaterSteps(model, actions, ui, setupFolder, menuFieldAtInstall);
+  actions.Complete(completed);
+  model.EndInstallation(completed);
   ui.Flush();
-  return written;
+  return completed;
 }
 
 bool RunSilentInstallation(const SetupSettings& s, InstallActions& actions,
                            const std::string& setupFolder, std::ostream& err) {
   actions.SetInstallFolder(setup::AddBackslash(s.installFolder));
-  if (!actions.InstallProgramFiles(false)) {
-    for (const std::string& file : actions.UnwrittenFiles())
-      err << "install: could not write " << file << "\n";
-    err << "install: the installation did not complete; nothing was kept\n";
-    actions.Complete(false);
-    return false;
-  }
+  if (!actions.InstallProgramFiles(false)) return FailSilently(actions, err);
   if (!s.progLink.empty() && s.noUninstall == 0) actions.WriteUninstallEntry("", "");
   if (s.desktopIcon) actions.CreateDesktopShortcut();
   if (s.startMenu == 1) actions.CreateStartMenuEntries(s.startMenuFolder);
   actions.RunUserTasks();
-  if (s.noUninstall == 0) actions.WriteUninstallData();
+  if (s.noUninstall == 0 && !actions.WriteUninstallData()) return FailSilently(actions, err);
   std::string script = ScriptPath(s, setupFolder);
   if (!script.empty()) actions.RunScript(script);
   actions.Complete(true);

@@ -4,9 +4,12 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include "platform/ui/toolkit_options.h"
+
 namespace velva::ui {
 
 bool DisplayAvailable() {
+  UseBuiltInToolkitOptions();  // before any window reads one
   if (fl_display != nullptr) return true;
   static const bool opened = [] {
     // FLTK keeps this connection: closing it and letting FLTK open its own

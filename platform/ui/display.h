@@ -10,7 +10,8 @@ namespace velva::ui {
 // True when a display can be used: FLTK has one open already, or one can be
 // opened now (tried once, then remembered); the connection is then FLTK's.
 // FLTK ends the process when it cannot reach a display, so ask before any
-// window.
+// window. Also keeps the toolkit from its preferences files
+// (toolkit_options.h).
 bool DisplayAvailable();
 
 // Asks the window manager to keep the shown `window` above all others.

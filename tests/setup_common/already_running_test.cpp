@@ -9,6 +9,7 @@
 #include "platform/os/process.h"
 #include "platform/os/file_changes.h"
 #include "platform/os/named_mutex.h"
+#include "platform/os/user_rights.h"
 #include "setup_common/already_running.h"
 #include "tests/setup_common/test_environment.h"
 
@@ -67,6 +68,41 @@ TEST(AlreadyRunning, ProgramsAreFoundByFileNameWithoutRegardToCase) {
   EXPECT_TRUE(ProgramAlreadyRunning("", "Velva Tool.exe"));  // no mutex: the process list decides
   EXPECT_FALSE(ProgramIsRunning("velva tool"));
   EXPECT_FALSE(ProgramIsRunning(""));
+  running.Kill();
+}
+
+// Only the installation's own program file counts, and another user's copy
+// of it only when asked for (a machine-wide installation).
+TEST(AlreadyRunning, ProgramFilesAreFoundByPathAndUser) {
+  velva::setup::testing::TestEnvironment env;
+  fs::create_directories(env.Root() + "/a");
+  fs::create_directories(env.Root() + "/b");
+  const std::string program = env.Root() + "/a/Velvadeck.exe";
+  ASSERT_TRUE(os::CopyFileReplacing("/bin/sleep", program));
+  ASSERT_TRUE(os::CopyFileReplacing("/bin/sleep", env.Root() + "/b/Velvadeck.exe"));
+  fs::create_directory_symlink(env.Root() + "/a", env.Root() + "/link");
+  EXPECT_FALSE(ProgramFileIsRunning(program, false));
+  os::Process running;
+  os::ProcessCommand sleeping;
+  sleeping.arguments = {env.Root() + "/b/Velvadeck.exe", "30"};
+  ASSERT_TRUE(running.Start(sleeping));
+  ASSERT_TRUE(Eventually([] { return ProgramIsRunning("Velvadeck.exe"); }, true));
+  EXPECT_FALSE(ProgramFileIsRunning(program, true)) << "a copy elsewhere is another installation";
+  running.Kill();
+  sleeping.arguments = {program, "30"};
+  ASSERT_TRUE(running.Start(sleeping));
+  EXPECT_TRUE(Eventually([&] { return ProgramFileIsRunning(env.Root() + "/link/../a/Velvadeck.exe", false); }, true));
+  EXPECT_FALSE(ProgramFileIsRunning("Velvadeck.exe", true));
+  running.Kill();
+  ASSERT_TRUE(Eventually([&] { return ProgramFileIsRunning(program, true); }, false));
+
+  if (!fs::exists("/usr/bin/setpriv") || !os::EffectiveUserIsRoot()) GTEST_SKIP() << "another user needs root";
+  fs::permissions(env.Root(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(env.Root() + "/a", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  sleeping.arguments = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program, "30"};
+  ASSERT_TRUE(running.Start(sleeping));
+  EXPECT_TRUE(Eventually([&] { return ProgramFileIsRunning(program, true); }, true));
+  EXPECT_FALSE(ProgramFileIsRunning(program, false)) << "another user's game";
   running.Kill();
 }
 

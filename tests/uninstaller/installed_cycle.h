@@ -1,6 +1,7 @@
 // A whole cycle with the real programs: a package with every kind of action
-// (program files and a folder, desktop and start-menu shortcuts, a copy into
-// the documents, a registry value, an INI value, a file-type association)
+// (program files and a folder, desktop and start-menu shortcuts, one in a
+// sub-menu, a copy into the documents, a registry value, an INI value, a
+// file-type association)
 // built with the package tool, installed by "install /Q" into a private home
 // and system root, then removed by the installed uninstaller.
 #pragma once
@@ -11,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/os/mime_association.h"
 #include "platform/os/registry_store.h"
@@ -54,15 +56,14 @@ class InstalledCycle {
   }
 
   // What the removal keeps on purpose, as SandboxDifference lists it: the
-  // desktop shortcut a silent run makes but does not record, the INI file a
-  // task wrote into the folder (no program file) with the folders that hold
-  // it, and the MIME database's folder of "application/" types, which the
-  // database tool leaves in place once made.
+  // INI file a task wrote into the folder (no program file) with the folders
+  // that hold it, and the MIME database's folder of "application/" types,
+  // which the database tool leaves in place once made.
   std::string KeptAfterRemoval() const {
     const std::string folder = InstallFolder().substr(Root().size() + 1);
     const std::string company = folder.substr(0, folder.rfind('/', folder.size() - 2));
-    return "+ home/.local/share/mime/application\n+ home/Desktop/Velvadeck.desktop\n+ " + company + "\n+ " +
-           folder.substr(0, folder.size() - 1) + "\n+ " + folder + "settings.ini\n";
+    return "+ home/.local/share/mime/application\n+ " + company + "\n+ " + folder.substr(0, folder.size() - 1) +
+           "\n+ " + folder + "settings.ini\n";
   }
 
   // Installs with "install /Q"; true when it reported success and every kind
@@ -76,7 +77,7 @@ class InstalledCycle {
     EXPECT_TRUE(os::RegistryKeyExists(os::RegistryRoot::CurrentUser, "Software\\Velvadeck"));
     EXPECT_TRUE(os::RegistryKeyExists(os::RegistryRoot::LocalMachine, kUninstallKey));
     const std::string added = SandboxDifference(before_, Listing());
-    for (const char* mark : {"Desktop/Velvadeck Tool.desktop", "applications/Velvadeck/Read me.desktop",
+    for (const char* mark : {"Desktop/Velvadeck Tool.desktop", "applications/Velvadeck/Docs/Read me.desktop",
                              "Velvadeck/settings.ini", "mime/application/x-dvx.xml", "Desktop/Velvadeck.desktop"})
       EXPECT_NE(added.find(mark), std::string::npos) << mark << " missing in:\n" << added;
     return true;
@@ -85,18 +86,28 @@ class InstalledCycle {
   // The sandbox against the one before the installation (apart from what
   // the removal keeps and `alsoKept`, in listing order before it), and the
   // registry store without the installation's keys.
-  void ExpectAsBefore(const std::string& alsoKept = "") const {
-    EXPECT_EQ(SandboxDifference(before_, Listing()), alsoKept + KeptAfterRemoval());
+  // `removed`: false after an installation that was taken back, which
+  // leaves less than a removal keeps.
+  void ExpectAsBefore(const std::string& alsoKept = "", bool removed = true) const {
+    EXPECT_EQ(SandboxDifference(before_, Listing()), alsoKept + (removed ? KeptAfterRemoval() : ""));
     EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::CurrentUser, "Software\\Velvadeck"));
     EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::LocalMachine, kUninstallKey));
+    // The association's registry side, both roots.
+    for (const char* key : {"Applications\\Velvadeck.exe", ".dvx", "dvx_auto_file"})
+      EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::ClassesRoot, key)) << key;
+    EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::CurrentUser,
+                                       "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.dvx"));
   }
 
   // Takes the listing the cycle is checked against.
   void RememberSandbox() { before_ = Listing(); }
 
-  // The setup program: install with the package appended. Empty on failure
-  // (`error` says why).
-  std::string BuildSetupProgram(const std::string& installProgram, const std::string& uninstallProgram) {
+  // The setup program: install with the package appended, with `extraFiles`
+  // (relative path -> bytes) among the program files and `extraTasks` after
+  // the six user tasks. Empty on failure (`error` says why).
+  std::string BuildSetupProgram(const std::string& installProgram, const std::string& uninstallProgram,
+                                const std::map<std::string, std::string>& extraFiles = {},
+                                const std::vector<std::string>& extraTasks = {}) {
     const std::string program = Root() + "/build/program/", payload = Root() + "/build/payload/";
     env_.WriteFile("build/program/Velvadeck.exe", "#!/bin/sh\necho game\n");
     env_.WriteFile("build/program/data/cards.bin", std::string(3000, 'c'));
@@ -108,13 +119,15 @@ class InstalledCycle {
                    "[Settings]\nDefaultDir=%ProgramFiles%\\Maker\\Velvadeck\nProgExe=Velvadeck.exe\n"
                    "[Task]\nDesktop=1\nStartProg=0\nStartMenu=1\n"
                    "[StartMenue]\nDefaultDir=Velvadeck\nProgLink=Velvadeck\n"
-                   "[UserTask]\nNumber=6\n"
+                   "[UserTask]\nNumber=" + std::to_string(6 + extraTasks.size()) + "\n" +
                    "Task1=5|Velvadeck-extra.dat|extra.dat|%MyDocuments%\n"
                    "Task2=6|2147483649|Software\\Velvadeck|Theme|%ProgDir%green\n"
                    "Task3=8|settings.ini|Game|Language|%LanguageID%\n"
                    "Task4=10|Velvadeck.exe|dvx|Velvadeck game|-1||0\n"
                    "Task5=0|Velvadeck Tool|Velvadeck.exe|-1||\n"
-                   "Task6=1|Read me|readme.txt|-1||\n");
+                   "Task6=1|Docs\\Read me|readme.txt|-1||\n" +
+                   ExtraTaskLines(extraTasks));
+    for (const auto& [relative, bytes] : extraFiles) env_.WriteFile("build/program/" + relative, bytes);
     if (!Pack({"uninstall-data", "--name", "Velvadeck", "--version", "0.15", program}) ||
         !Pack({"create", "--store", payload + "setup.pck", program}))
       return "";
@@ -135,6 +148,12 @@ class InstalledCycle {
   std::string error;
 
  private:
+  static std::string ExtraTaskLines(const std::vector<std::string>& tasks) {
+    std::string lines;
+    for (size_t i = 0; i < tasks.size(); ++i) lines += "Task" + std::to_string(7 + i) + "=" + tasks[i] + "\n";
+    return lines;
+  }
+
   bool Pack(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const bool ok = pack::RunDvpack(args, out, err) == 0;

@@ -25,8 +25,8 @@ namespace velva::uninstaller::testing {
 // The real removal services; what belongs to other modules is recorded.
 class RecordingServices : public SystemUninstallerServices {
  public:
-  bool ProgramAlreadyRunning(const std::string& mutex, const std::string& exe) override {
-    calls.push_back("running? " + mutex + "|" + exe);
+  bool ProgramAlreadyRunning(const std::string& mutex, const std::string& program, bool anyUser) override {
+    calls.push_back("running? " + mutex + "|" + program + (anyUser ? " any user" : ""));
     return running;
   }
   void RunScript(const std::string& path, const std::string& progDir, const std::string& startMenu,
@@ -39,6 +39,9 @@ class RecordingServices : public SystemUninstallerServices {
   }
   void RemoveMenuFiles(const std::string& programs, const std::string& relative) override {
     calls.push_back("menu " + programs + relative);
+  }
+  void RefreshMenuFiles(const std::string& programs, const std::string& relative) override {
+    calls.push_back("menu rewritten " + programs + relative);
   }
   int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& folder) override {

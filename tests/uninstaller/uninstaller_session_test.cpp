@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/uninstaller/uninstaller_fixture.h"
+#include "uninstaller/quiet_run.h"
 
 using namespace velva::uninstaller;
 using namespace velva::uninstaller::testing;
@@ -44,7 +45,8 @@ TEST_F(InstalledSandbox, ListedFilesRemovalUndoesTheInstallation) {
                                    "home/Documents/Velvadeck-readme.txt"}));
   EXPECT_FALSE(os::RegistryKeyExists(kUser, "Software\\Foo"));
   EXPECT_FALSE(os::RegistryKeyExists(kMachine, kUninstallKey)) << "HelpLink goes with the other values";
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"running? |Velvadeck.exe", "association vdk|Velvadeck.exe",
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"running? |" + install + "Velvadeck.exe any user",
+                                                      "association vdk|Velvadeck.exe",
                                                       "menu " + menu + "Velvadeck"}));
   EXPECT_EQ(observer.announced,
             (std::vector<std::string>{"  " + menu + "Velvadeck/Velvadeck.desktop",
@@ -78,6 +80,90 @@ TEST_F(InstalledSandbox, RegistryRecordsTouchOnlyKeysLeftEmpty) {
   EXPECT_TRUE(os::RegistryKeyExists(kUser, "Software\\Parent\\Child"));
   EXPECT_NE(diagnostics.str().find("registry value: 2147483649|"), std::string::npos);
   EXPECT_NE(diagnostics.str().find("registry value: 12|"), std::string::npos);
+}
+
+// What the installer wrote for two associations; the second extension has
+// since been taken by another program's file type, so its key stays theirs.
+TEST_F(InstalledSandbox, AssociationRecordsTakeTheRegistryLayoutBack) {
+  constexpr os::RegistryRoot kClasses = os::RegistryRoot::ClassesRoot;
+  const std::string fileExts = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.";
+  const std::string app = "Applications\\Velvadeck.exe";
+  os::RegistrySetString(kClasses, app + "\\shell\\open\\command", "", "\"" + install + "Velvadeck.exe\" \"%1\"");
+  for (const std::string ext : {"dvx", "dvy"}) {
+    os::RegistrySetString(kClasses, "." + ext, "", ext + "_auto_file");
+    os::RegistrySetString(kClasses, ext + "_auto_file", "", "Velvadeck game");
+    os::RegistrySetString(kClasses, ext + "_auto_file\\DefaultIcon", "", install + "Velvadeck.exe,0");
+    os::RegistrySetString(kUser, fileExts + ext, "Application", "Velvadeck.exe");
+  }
+  os::RegistrySetString(kClasses, ".dvy", "", "other_file");
+  os::RegistrySetString(kUser, fileExts + "dvy", "OpenWithList", "other.exe");
+  records = {"10|dvx|Velvadeck.exe", "10|dvy|Velvadeck.exe"};
+  WriteData();
+
+  StartAndRemove(false);
+  for (const std::string key : {app, std::string("dvx_auto_file"), std::string(".dvx"), std::string("dvy_auto_file")})
+    EXPECT_FALSE(os::RegistryKeyExists(kClasses, key)) << key;
+  EXPECT_FALSE(os::RegistryKeyExists(kUser, fileExts + "dvx"));
+  EXPECT_EQ(os::RegistryGetString(kClasses, ".dvy", "").value_or("<missing>"), "other_file");
+  EXPECT_EQ(os::RegistryValueNames(kUser, fileExts + "dvy"), (std::vector<std::string>{"OpenWithList"}));
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
+// A copy outside every folder the installation may write to is refused: the
+// rest goes, the status line names what stayed, a quiet run ends with 1.
+TEST_F(InstalledSandbox, ARefusedRecordMakesTheRemovalIncomplete) {
+  Write("outside/stray.dat", "copied");
+  records = {"5|" + env.Root() + "/outside/stray.dat"};
+  WriteData();
+  RemovalResult result = StartAndRemove(false);
+  EXPECT_TRUE(result.programFilesRemoved);
+  EXPECT_EQ(result.notRemoved, std::vector<std::string>{"copied file: " + env.Root() + "/outside/stray.dat"});
+  EXPECT_EQ(observer.announced.back(),
+            "  Not removed (failed a safety check): copied file: " + env.Root() + "/outside/stray.dat");
+  EXPECT_TRUE(fs::exists(env.Root() + "/outside/stray.dat"));
+  EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
+
+  Write(installRel + "Velvadeck.exe", "game");
+  QuietPrompts quiet(diagnostics);
+  UninstallerSession again(MachineRemovalContext(install + "uninstall"), services, quiet, diagnostics);
+  EXPECT_EQ(RunQuiet(again, diagnostics), kExitFailed);
+  EXPECT_NE(diagnostics.str().find("the removal is incomplete"), std::string::npos) << diagnostics.str();
+  EXPECT_FALSE(fs::exists(install)) << "everything else went, the uninstaller too";
+}
+
+// Files a killed run left in the installation folder go with the program
+// files; names that only look alike stay.
+TEST_F(InstalledSandbox, LeftoversOfInterruptedWritesGoWithTheProgramFiles) {
+  Write(installRel + ".Velvadeck.exe.drovanix-aside-0a1b2c3d", "old game");
+  Write(installRel + "data/sub/.more.bin.deadbeef.part", "cut short");
+  Write(installRel + "data/.notes.part", "the player's");
+  WriteData();
+  StartAndRemove(false);
+  EXPECT_FALSE(fs::exists(install + ".Velvadeck.exe.drovanix-aside-0a1b2c3d"));
+  EXPECT_FALSE(fs::exists(install + "data/sub")) << "emptied, so removed";
+  EXPECT_TRUE(fs::exists(install + "data/.notes.part"));
+}
+
+// A task's shortcut in a sub-menu takes the sub-folder with it; a folder
+// the player added to keeps the start-menu folder, whose menu files are then
+// written anew for what is left.
+TEST_F(InstalledSandbox, StartMenuSubFoldersGoWithTheirShortcuts) {
+  Write("home/.local/share/applications/Velvadeck/Docs/Guide/Read me.desktop", "[Desktop Entry]\n");
+  Write("home/.local/share/applications/Velvadeck/Mine.desktop", "the player's\n");
+  records = {"1|" + menu + "Velvadeck/Docs/Guide/Read me.desktop"};
+  WriteData();
+  StartAndRemove(false);
+  EXPECT_FALSE(fs::exists(menu + "Velvadeck/Docs"));
+  EXPECT_TRUE(fs::exists(menu + "Velvadeck/Mine.desktop"));
+  EXPECT_NE(std::find(services.calls.begin(), services.calls.end(), "menu rewritten " + menu + "Velvadeck"),
+            services.calls.end());
+
+  fs::remove(menu + "Velvadeck/Mine.desktop");
+  Write(installRel + "Velvadeck.exe", "game");
+  Write("home/.local/share/applications/Velvadeck/Docs/Guide/Read me.desktop", "[Desktop Entry]\n");
+  StartAndRemove(false);
+  EXPECT_FALSE(fs::exists(menu + "Velvadeck"));
+  EXPECT_EQ(services.calls.back(), "menu " + menu + "Velvadeck");
 }
 
 TEST_F(InstalledSandbox, PreviousChoicesGoOnlyWithTheCheckBox) {
@@ -170,10 +256,13 @@ TEST_F(InstalledSandbox, StartUpMessagesHelperAndScript) {
   EXPECT_EQ(session.Start(false), StartStatus::Ready);
   EXPECT_EQ(prompts.shown.back(), "warning Uninstall Program: Close 'Velvadeck'!\nThen OK!");
   EXPECT_EQ(services.calls, (std::vector<std::string>{
-                                "running? velva-mutex|Velvadeck.exe",
+                                "running? velva-mutex|" + install + "Velvadeck.exe any user",
                                 "run " + install + "Uninstall1.exe in " + install,
                                 "script " + install + "Uninstall.js|" + install + "|" + menu + "Velvadeck/|"}));
   EXPECT_EQ(session.Start(true), StartStatus::Running) << "a quiet run does not wait for anyone";
+  services.administrator = false;  // a user's own installation: only the user's own copies count
+  session.Start(true);
+  EXPECT_EQ(services.calls[4], "running? velva-mutex|" + install + "Velvadeck.exe");
   services.running = false;
   services.exitCode = 1;
   EXPECT_EQ(session.Start(false), StartStatus::EndedByHelper);

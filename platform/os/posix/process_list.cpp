@@ -1,7 +1,10 @@
 #include "platform/os/process_list.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace velva::os {
 
@@ -14,7 +17,7 @@ bool AllDigits(const char* text) {
   return true;
 }
 
-std::string ExecutableName(const std::string& pid) {
+std::string ExecutablePath(const std::string& pid) {
   char target[4096];
   ssize_t n = readlink(("/proc/" + pid + "/exe").c_str(), target, sizeof target - 1);
   if (n <= 0) return "";
@@ -22,23 +25,39 @@ std::string ExecutableName(const std::string& pid) {
   const std::string deleted = " (deleted)";
   if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
     path.resize(path.size() - deleted.size());
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return path;
+}
+
+// Calls `visit` with the id of every process.
+void ForEachProcess(const std::function<void(const std::string&)>& visit) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return;
+  while (const dirent* entry = readdir(proc))
+    if (AllDigits(entry->d_name)) visit(entry->d_name);
+  closedir(proc);
 }
 
 }  // namespace
 
 std::vector<std::string> RunningExecutableNames() {
   std::vector<std::string> names;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return names;
-  while (const dirent* entry = readdir(proc)) {
-    if (!AllDigits(entry->d_name)) continue;
-    std::string name = ExecutableName(entry->d_name);
-    if (!name.empty()) names.push_back(name);
-  }
-  closedir(proc);
+  ForEachProcess([&names](const std::string& pid) {
+    std::string path = ExecutablePath(pid);
+    if (!path.empty()) names.push_back(path.substr(path.rfind('/') + 1));
+  });
   return names;
+}
+
+std::vector<RunningProgram> RunningPrograms() {
+  std::vector<RunningProgram> programs;
+  const uid_t self = geteuid();
+  ForEachProcess([&programs, self](const std::string& pid) {
+    std::string path = ExecutablePath(pid);
+    struct stat info {};
+    if (path.empty() || stat(("/proc/" + pid).c_str(), &info) != 0) return;
+    programs.push_back({path, info.st_uid == self});
+  });
+  return programs;
 }
 
 }  // namespace velva::os

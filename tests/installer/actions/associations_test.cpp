@@ -1,5 +1,5 @@
 // File associations: the registry layout, the desktop's default opener and
-// the removal that leaves nothing behind.
+// the desktop's side of its removal.
 #include <gtest/gtest.h>
 
 #include "installer/actions/associations.h"
@@ -48,14 +48,12 @@ TEST(AssociateExtension, TheFileTypeReallyOpensTheProgram) {
   // The shared MIME database of the user knows the new type by its pattern.
   EXPECT_NE(ReadFile(os::MimeDatabaseFolder() + "globs2").find("application/x-dvtool:*.dvtool"), std::string::npos);
 
-  RemoveAssociation("dvtool", "tool.exe");
+  // The uninstaller takes the registry side back (tests/uninstaller).
+  os::RemoveFileTypeAssociation("dvtool", "tool.exe");
   EXPECT_EQ(Trimmed(OutputOf({"/usr/bin/xdg-mime", "query", "default", "application/x-dvtool"})), before);
   EXPECT_FALSE(fs::exists(entry));
   EXPECT_FALSE(fs::exists(os::MimePackagePath("dvtool")));
   EXPECT_EQ(ReadFile(os::MimeDatabaseFolder() + "globs2").find("dvtool"), std::string::npos);
-  EXPECT_EQ(Classes(".dvtool"), "<missing>");
-  EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::ClassesRoot, "Applications\\tool.exe"));
-  EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::ClassesRoot, "dvtool_auto_file"));
 }
 
 TEST(AssociateExtension, AKnownTypeIsUsedAndOtherDefaultsStay) {
@@ -70,7 +68,7 @@ TEST(AssociateExtension, AKnownTypeIsUsedAndOtherDefaultsStay) {
   EXPECT_NE(text.find("text/html=browser.desktop;"), std::string::npos);
   EXPECT_NE(text.find(png + "=drovanix-open-viewer.desktop;"), std::string::npos);
 
-  RemoveAssociation("png", "viewer");
+  os::RemoveFileTypeAssociation("png", "viewer");
   EXPECT_EQ(ReadFile(list), "# mine\n[Default Applications]\ntext/html=browser.desktop;\n");
 }
 

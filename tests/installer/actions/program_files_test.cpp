@@ -128,6 +128,27 @@ TEST(CopyFileChecked, ElevatedCopyAfterASuccessfulLogin) {
   EXPECT_TRUE(box.session.loginAdmin);
 }
 
+// A file of the installation ("uninstall.dat"): journaled, so it goes with a
+// roll-back; where this process may not write, retried through the helper
+// after the login.
+TEST(WriteInstallationFile, JournaledAndElevatedWhenNeeded) {
+  Sandbox box;
+  fs::create_directories(box.session.installFolder);
+  ASSERT_TRUE(WriteInstallationFile(box.session, box.Install("uninstall.dat"), "[Settings]\r\n"));
+  EXPECT_EQ(Slurp(box.Install("uninstall.dat")), "[Settings]\r\n");
+  box.session.journal.Undo();
+  EXPECT_FALSE(fs::exists(box.Install("uninstall.dat")));
+
+  const std::string unwritable = box.env.Root() + "/missing/uninstall.dat";
+  EXPECT_FALSE(WriteInstallationFile(box.session, unwritable, "x"));
+  EXPECT_EQ(std::count(box.ui.asked.begin(), box.ui.asked.end(), "login"), 1);
+  box.ui.loginSucceeds = true;
+  EXPECT_FALSE(WriteInstallationFile(box.session, unwritable, "x"));
+  ASSERT_FALSE(Elevation().calls.empty());
+  EXPECT_EQ(Elevation().calls.back(), "write " + unwritable);
+  EXPECT_TRUE(box.session.loginAdmin);
+}
+
 TEST(InstallProgramFiles, NoLinkInTheFolderIsFollowed) {
   Sandbox box;
   fs::create_directories(box.Install("sub"));

@@ -128,7 +128,7 @@ TEST(CreateStartMenuEntries, RefusesAFolderOutsideTheProgramsFolder) {
   EXPECT_EQ(box.session.startMenuFolder, "");
 }
 
-TEST(CreateDesktopShortcut, OnlyTheWizardRemembersIt) {
+TEST(CreateDesktopShortcut, WizardAndSilentModeRememberIt) {
   Sandbox box;
   box.session.settings.progParameter = "/fast";
   ASSERT_TRUE(CreateDesktopShortcut(box.session));
@@ -140,7 +140,7 @@ TEST(CreateDesktopShortcut, OnlyTheWizardRemembersIt) {
   Sandbox silent;
   silent.session.wizard = false;
   ASSERT_TRUE(CreateDesktopShortcut(silent.session));
-  EXPECT_EQ(silent.session.desktopShortcut, "");
+  EXPECT_EQ(silent.session.desktopShortcut, silent.env.Home() + "/Desktop/Tool.desktop");
 }
 
 }  // namespace

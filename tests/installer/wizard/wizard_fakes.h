@@ -15,6 +15,7 @@ class RecordingActions : public InstallActions {
  public:
   std::vector<std::string> calls;
   bool programFilesWritten = true;
+  bool uninstallDataWritten = true;
   std::vector<std::string> unwritten;
   std::function<void()> duringProgramFiles;  // runs inside InstallProgramFiles
 
@@ -34,7 +35,10 @@ class RecordingActions : public InstallActions {
     calls.push_back("choices " + field + (desktop ? " 1" : " 0"));
   }
   void RunUserTasks() override { calls.push_back("tasks"); }
-  void WriteUninstallData() override { calls.push_back("uninstall-data"); }
+  bool WriteUninstallData() override {
+    calls.push_back("uninstall-data");
+    return uninstallDataWritten;
+  }
   void RunScript(const std::string& path) override { calls.push_back("script " + path); }
   void Complete(bool keep) override { calls.push_back(keep ? "keep" : "undo"); }
 };

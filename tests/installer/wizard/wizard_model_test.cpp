@@ -290,6 +290,31 @@ TEST(WizardInstallation, UnwrittenProgramFilesUndoAndSaySo) {
   EXPECT_FALSE(f.model.StartProgram());
 }
 
+// "uninstall.dat" belongs to the installation: without it nothing could be
+// removed later, so both forms take everything back and report the file.
+TEST(WizardInstallation, UnwrittenUninstallDataUndoesBothForms) {
+  Fixture f(Delivered());
+  ToInstallPage(f.model);
+  RecordingActions actions;
+  actions.uninstallDataWritten = false;
+  actions.unwritten = {"/opt/Maker/Velvadeck/uninstall.dat"};
+  CountingRequesters ui;
+  EXPECT_FALSE(RunWizardInstallation(f.model, actions, ui, "/tmp/setup/"));
+  EXPECT_EQ(actions.calls.back(), "undo");
+  EXPECT_EQ(actions.calls[actions.calls.size() - 2], "uninstall-data");
+  EXPECT_EQ(f.model.Text(kStatus), kNotCompletedStatus);
+  EXPECT_NE(f.model.Log().back().find("uninstall.dat"), std::string::npos);
+  EXPECT_FALSE(f.model.Visible(kRunBox));
+
+  RecordingActions silent;
+  silent.uninstallDataWritten = false;
+  silent.unwritten = actions.unwritten;
+  std::ostringstream err;
+  EXPECT_FALSE(RunSilentInstallation(Delivered(), silent, "/tmp/setup/", err));
+  EXPECT_EQ(silent.calls.back(), "undo");
+  EXPECT_NE(err.str().find("could not write /opt/Maker/Velvadeck/uninstall.dat"), std::string::npos);
+}
+
 TEST(WizardEnd, CancelBeforeInstallStartsNothing) {
   Fixture f(Delivered());
   f.model.Next();
