@@ -372,6 +372,21 @@ TEST_F(Win32HostTest, OpensAtTheRequestedScaleInsideTheWorkArea) {
   EXPECT_EQ(input.pointer.y, 300);
 }
 
+// The program's manifest (linked into this test too) asks the system to let
+// it follow each monitor's resolution itself instead of stretching it. Wine
+// treats every program as aware, so what is checked is what the loader reads.
+TEST(Win32Manifest, ProgramDeclaresPerMonitorDpiAwareness) {
+  HMODULE program = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // the process manifest
+  ASSERT_NE(found, nullptr);
+  const auto* text = static_cast<const char*>(LockResource(LoadResource(program, found)));
+  ASSERT_NE(text, nullptr);
+  const std::string manifest(text, SizeofResource(program, found));
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);  // systems before PerMonitorV2
+  EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+}
+
 TEST_F(Win32HostTest, WaitingEndsWhenAMessageArrives) {
   Win32Host host(1);
   Open(host);
