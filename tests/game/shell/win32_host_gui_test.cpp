@@ -91,12 +91,13 @@ void Type(WORD key, bool ctrl) {
   if (ctrl) Press(VK_CONTROL, false);
 }
 
-// Writes the window's client area as a 24-bit BMP (for looking at it).
-void SaveClientPicture(HWND window, const char* path) {
-  RECT client{};
-  GetClientRect(window, &client);
-  const int w = client.right, h = client.bottom;
-  HDC dc = GetDC(window);
+// Writes the whole window, frame and menu bar included, as a 24-bit BMP (for
+// looking at it).
+void SaveWindowPicture(HWND window, const char* path) {
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const int w = outer.right - outer.left, h = outer.bottom - outer.top;
+  HDC dc = GetWindowDC(window);
   HDC memory = CreateCompatibleDC(dc);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -199,7 +200,7 @@ TEST_F(Win32HostTest, PresentedFrameShowsPixelForPixel) {
   dc = GetDC(host.Window());
   EXPECT_EQ(GetPixel(dc, W - 10, H - 10), AsColorRef(frame[size_t(H - 10) * W + W - 10]));
   ReleaseDC(host.Window(), dc);
-  if (const char* path = std::getenv("VELVA_WIN32_SCREENSHOT")) SaveClientPicture(host.Window(), path);
+  if (const char* path = std::getenv("VELVA_WIN32_SCREENSHOT")) SaveWindowPicture(host.Window(), path);
 }
 
 TEST_F(Win32HostTest, MouseMessagesGiveSurfacePointAndButtons) {
