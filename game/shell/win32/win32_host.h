@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <deque>
-#include <memory>
 #include <vector>
 
 #include "game/shell/game_host.h"
