@@ -3,12 +3,14 @@
 
 #include "game/shell/win32/win32_host.h"
 
+#include <windows.h>
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "game/shell/win32/frame_pacer.h"
 #include "game/shell/win32/wide_text.h"
 #include "game/shell/win32/win32_menu.h"
 #include "game/shell/window_scale.h"
@@ -45,15 +47,24 @@ FrameHeader HeaderFor(int width, int height) {
   return info;
 }
 
-void ShowPixels(HDC dc, const RECT& area, const uint32_t* pixels, int width, int height) {
+void ShowPixels(HDC dc, const ClientArea& area, const uint32_t* pixels, int width, int height) {
   const FrameHeader info = HeaderFor(width, height);
-  SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0,
+  SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0,
                     0, static_cast<UINT>(height), pixels, reinterpret_cast<const BITMAPINFO*>(&info),
                     DIB_RGB_COLORS);
 }
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
+
+RECT AsRect(const ClientArea& area) {
+  return {area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+void FillBlack(HDC dc, const ClientArea& area) {
+  const RECT r = AsRect(area);
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -96,7 +107,8 @@ double DesktopDpi() {
 
 }  // namespace
 
-Win32Host::Win32Host(double scale) : requestedScale_(scale), pacer_([this] { Pump(); }) {}
+Win32Host::Win32Host(double scale)
+    : requestedScale_(scale), pacer_(std::make_unique<FramePacer>([this] { Pump(); })) {}
 
 Win32Host::~Win32Host() {
   if (window_) {
@@ -135,7 +147,7 @@ bool Win32Host::OpenWindow(int32_t width, int32_t height, const std::string& tit
   ShowWindow(window_, SW_SHOWNORMAL);
   SetForegroundWindow(window_);
   UpdateWindow(window_);
-  pacer_.FollowMonitorOf(window_);
+  pacer_->FollowMonitorOf(window_);
   return true;
 }
 
@@ -154,7 +166,7 @@ void Win32Host::FitWindowToClient(int clientWidth, int clientHeight) {
 
 void Win32Host::AddStatusBar(int32_t fieldWidth) {
   if (!window_ || statusBar_) return;
-  const RECT area = SurfaceArea();
+  const ClientArea area = SurfaceArea();
   statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
                                0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!statusBar_) return;
@@ -163,7 +175,7 @@ void Win32Host::AddStatusBar(int32_t fieldWidth) {
   SendMessageW(statusBar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
   RECT bar{};
   GetWindowRect(statusBar_, &bar);
-  FitWindowToClient(Width(area), Height(area) + Height(bar));
+  FitWindowToClient(area.width, area.height + Height(bar));
   Resized();
 }
 
@@ -185,14 +197,15 @@ bool Win32Host::SetMenuBar(const MenuBar& bar) {
   return true;
 }
 
-RECT Win32Host::SurfaceArea() const {
-  RECT area{0, 0, 0, 0};
-  if (!window_) return area;
-  GetClientRect(window_, &area);
+ClientArea Win32Host::SurfaceArea() const {
+  if (!window_) return {};
+  RECT client{};
+  GetClientRect(window_, &client);
+  ClientArea area{0, 0, Width(client), Height(client)};
   if (statusBar_ && IsWindowVisible(statusBar_)) {
     RECT bar{};
     GetWindowRect(statusBar_, &bar);
-    area.bottom = std::max(area.top, area.bottom - Height(bar));
+    area.height = std::max(0, area.height - Height(bar));
   }
   return area;
 }
@@ -205,15 +218,15 @@ void Win32Host::Resized() {
 
 void Win32Host::MinimumSize(MINMAXINFO& info) const {
   if (frameWidth_ <= 0) return;
-  RECT client{}, outer{}, area = SurfaceArea();
-  GetClientRect(window_, &client);
+  RECT outer{};
   GetWindowRect(window_, &outer);
+  const ClientArea area = SurfaceArea();
   // No smaller than the table itself with the bars and frame around it.
-  info.ptMinTrackSize.x = frameWidth_ + Width(outer) - Width(area);
-  info.ptMinTrackSize.y = frameHeight_ + Height(outer) - Height(area);
+  info.ptMinTrackSize.x = frameWidth_ + Width(outer) - area.width;
+  info.ptMinTrackSize.y = frameHeight_ + Height(outer) - area.height;
 }
 
-LRESULT Win32Host::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+intptr_t Win32Host::Handle(unsigned message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case WM_CLOSE:
       events_.push_back({HostEventKind::Close, 0});
@@ -252,11 +265,11 @@ LRESULT Win32Host::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, Width(*suggested), Height(*suggested),
                    SWP_NOZORDER | SWP_NOACTIVATE);
-      pacer_.FollowMonitorOf(window_);
+      pacer_->FollowMonitorOf(window_);
       return 0;
     }
     case WM_EXITSIZEMOVE: case WM_DISPLAYCHANGE:
-      pacer_.FollowMonitorOf(window_);
+      pacer_->FollowMonitorOf(window_);
       break;
     case WM_ERASEBKGND:
       return 1;  // every pixel of the surface area is painted
@@ -271,17 +284,17 @@ LRESULT Win32Host::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void Win32Host::Track(LPARAM clientPoint) {
+void Win32Host::Track(intptr_t clientPoint) {
   if (!tracking_) {
     TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window_, 0};
     tracking_ = TrackMouseEvent(&leave) != FALSE;
   }
-  const RECT area = SurfaceArea();
-  const int x = GET_X_LPARAM(clientPoint) - area.left, y = GET_Y_LPARAM(clientPoint) - area.top;
-  const bool unscaled = Width(area) == frameWidth_ && Height(area) == frameHeight_;
+  const ClientArea area = SurfaceArea();
+  const int x = GET_X_LPARAM(clientPoint) - area.x, y = GET_Y_LPARAM(clientPoint) - area.y;
+  const bool unscaled = area.width == frameWidth_ && area.height == frameHeight_;
   if (unscaled) input_.pointer = {x, y};  // kept outside too, as on the other systems
   Point at;
-  input_.pointerInside = SurfacePointAt(x, y, Width(area), Height(area), frameWidth_, frameHeight_, at);
+  input_.pointerInside = SurfacePointAt(x, y, area.width, area.height, frameWidth_, frameHeight_, at);
   if (input_.pointerInside) input_.pointer = at;
 }
 
@@ -334,11 +347,11 @@ HostInput Win32Host::ReadInput() {
 void Win32Host::ShowPointer() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
 
 void Win32Host::Paint(HDC dc) {
-  const RECT area = SurfaceArea();
-  if (Width(area) <= 0 || Height(area) <= 0) return;
+  const ClientArea area = SurfaceArea();
+  if (area.width <= 0 || area.height <= 0) return;
   if (frame_.empty()) {
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  } else if (Width(area) == frameWidth_ && Height(area) == frameHeight_) {
+    FillBlack(dc, area);
+  } else if (area.width == frameWidth_ && area.height == frameHeight_) {
     ShowPixels(dc, area, frame_.data(), frameWidth_, frameHeight_);
   } else {
     PaintScaled(dc, area);
@@ -346,8 +359,8 @@ void Win32Host::Paint(HDC dc) {
 }
 
 // Once per presented frame (or new size): the frame scaled to the area.
-void Win32Host::PaintScaled(HDC dc, const RECT& area) {
-  const int w = Width(area), h = Height(area);
+void Win32Host::PaintScaled(HDC dc, const ClientArea& area) {
+  const int w = area.width, h = area.height;
   if (scaledStale_ || scaled_.size() != size_t(w) * size_t(h)) {
     scaled_.resize(size_t(w) * size_t(h));
     if (!gfx::ScaleToFit(frame_.data(), frameWidth_, frameHeight_, scaled_.data(), w, h, BAR_COLOUR)) {
@@ -356,7 +369,7 @@ void Win32Host::PaintScaled(HDC dc, const RECT& area) {
     scaledStale_ = false;
   }
   if (scaled_.empty()) {
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FillBlack(dc, area);
     return;
   }
   ShowPixels(dc, area, scaled_.data(), w, h);
@@ -373,7 +386,7 @@ void Win32Host::Present(const uint32_t* pixels, int32_t width, int32_t height) {
     ReleaseDC(window_, dc);
     GdiFlush();
   }
-  pacer_.WaitForNextFrame();
+  pacer_->WaitForNextFrame();
 }
 
 void Win32Host::WaitForInput(int32_t maxMs) {

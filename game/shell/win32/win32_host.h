@@ -5,17 +5,32 @@
 // kept, and pointer positions are mapped back to surface pixels. Messages are
 // taken without waiting; frames are paced to the display, and at rest the
 // host sleeps until a message arrives.
+//
+// The header leaves <windows.h> out (its macros, RGB and DrawText among them,
+// would meet the renderer's names in whoever includes it); the handles are
+// the system's own types, declared ahead.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "game/shell/game_host.h"
-#include "game/shell/win32/frame_pacer.h"
+
+struct HWND__;
+struct HACCEL__;
+struct HDC__;
+struct tagMINMAXINFO;
 
 namespace velva::game {
+
+class FramePacer;
+
+// A part of the client area in client pixels.
+struct ClientArea {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
 
 class Win32Host : public GameHost {
  public:
@@ -41,29 +56,29 @@ class Win32Host : public GameHost {
   LocalTime Now() override;
 
   // For the crash dialog's owner and GUI tests.
-  HWND Window() const { return window_; }
-  HWND StatusBar() const { return statusBar_; }
+  HWND__* Window() const { return window_; }
+  HWND__* StatusBar() const { return statusBar_; }
   double StartScale() const { return scale_; }
   // The part of the client area the surface is shown in (above the status bar).
-  RECT SurfaceArea() const;
+  ClientArea SurfaceArea() const;
 
-  // Called by the window procedure.
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // Called by the window procedure (LRESULT, UINT, WPARAM, LPARAM).
+  intptr_t Handle(unsigned message, uintptr_t wParam, intptr_t lParam);
 
  private:
   void Pump();
-  void Paint(HDC dc);
-  void PaintScaled(HDC dc, const RECT& area);
-  void Track(LPARAM clientPoint);
+  void Paint(HDC__* dc);
+  void PaintScaled(HDC__* dc, const ClientArea& area);
+  void Track(intptr_t clientPoint);
   void SetButton(bool left, bool down);
   void FitWindowToClient(int clientWidth, int clientHeight);
   double OpeningScale(int32_t width, int32_t height) const;
-  void MinimumSize(MINMAXINFO& info) const;
+  void MinimumSize(tagMINMAXINFO& info) const;
   void Resized();
 
-  HWND window_ = nullptr;
-  HWND statusBar_ = nullptr;
-  HACCEL shortcuts_ = nullptr;
+  HWND__* window_ = nullptr;
+  HWND__* statusBar_ = nullptr;
+  HACCEL__* shortcuts_ = nullptr;
   int32_t statusFieldWidth_ = 0;
   double requestedScale_ = 0;
   double scale_ = 1;
@@ -74,7 +89,7 @@ class Win32Host : public GameHost {
   HostInput input_;
   bool tracking_ = false;         // leaving the client area is reported
   std::deque<HostEvent> events_;
-  FramePacer pacer_;
+  std::unique_ptr<FramePacer> pacer_;
 };
 
 }  // namespace velva::game

@@ -172,11 +172,11 @@ TEST_F(Win32HostTest, WindowHasTitleMenuBarAndStatusBar) {
   EXPECT_EQ(SendMessageW(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)), 1);
   EXPECT_EQ(parts[0], 500);
   EXPECT_EQ(LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0)), 0);
-  const RECT area = host.SurfaceArea();
-  EXPECT_EQ(area.left, 0);
-  EXPECT_EQ(area.top, 0);
-  EXPECT_EQ(area.right, W);
-  EXPECT_EQ(area.bottom, H);
+  const ClientArea area = host.SurfaceArea();
+  EXPECT_EQ(area.x, 0);
+  EXPECT_EQ(area.y, 0);
+  EXPECT_EQ(area.width, W);
+  EXPECT_EQ(area.height, H);
   RECT client{}, statusRect{};
   GetClientRect(window, &client);
   GetWindowRect(status, &statusRect);
@@ -318,14 +318,14 @@ TEST_F(Win32HostTest, ResizedWindowScalesTheTable) {
   Win32Host host(1);
   Open(host);
   HWND window = host.Window();
-  RECT outer{}, area = host.SurfaceArea();
+  RECT outer{};
   GetWindowRect(window, &outer);
   // 1000 x 660: the table fits the height, 880 wide, with 60-pixel bars left and right.
   SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 200, outer.bottom - outer.top + 60,
                SWP_NOMOVE | SWP_NOZORDER);
-  area = host.SurfaceArea();
-  ASSERT_EQ(area.right - area.left, 1000);
-  ASSERT_EQ(area.bottom - area.top, 660);
+  ClientArea area = host.SurfaceArea();
+  ASSERT_EQ(area.width, 1000);
+  ASSERT_EQ(area.height, 660);
   const std::vector<uint32_t> frame = TestFrame();
   host.Present(frame.data(), W, H);
   HDC dc = GetDC(window);
@@ -345,8 +345,8 @@ TEST_F(Win32HostTest, ResizedWindowScalesTheTable) {
   // No smaller than the table itself.
   SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
   area = host.SurfaceArea();
-  EXPECT_EQ(area.right - area.left, W);
-  EXPECT_EQ(area.bottom - area.top, H);
+  EXPECT_EQ(area.width, W);
+  EXPECT_EQ(area.height, H);
 }
 
 // --scale: the window opens larger, as far as the work area allows.
@@ -357,9 +357,9 @@ TEST_F(Win32HostTest, OpensAtTheRequestedScaleInsideTheWorkArea) {
   RecordProperty("scale", std::to_string(scale));
   EXPECT_GE(scale, 1.0);
   EXPECT_LE(scale, 1.5);
-  const RECT area = host.SurfaceArea();
-  EXPECT_EQ(area.right - area.left, Scaled(W, scale));
-  EXPECT_EQ(area.bottom - area.top, Scaled(H, scale));
+  const ClientArea area = host.SurfaceArea();
+  EXPECT_EQ(area.width, Scaled(W, scale));
+  EXPECT_EQ(area.height, Scaled(H, scale));
   RECT outer{}, work{};
   GetWindowRect(host.Window(), &outer);
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
