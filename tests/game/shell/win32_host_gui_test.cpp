@@ -349,6 +349,24 @@ TEST_F(Win32HostTest, ResizedWindowScalesTheTable) {
   EXPECT_EQ(area.height, H);
 }
 
+// Moved to a monitor of another resolution, the window takes the size the
+// system suggests and the table is scaled into it.
+TEST_F(Win32HostTest, NewMonitorResolutionResizesTheWindow) {
+  Win32Host host(1);
+  Open(host);
+  HWND window = host.Window();
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  RECT suggested{outer.left, outer.top, outer.left + (outer.right - outer.left) * 5 / 4,
+                 outer.top + (outer.bottom - outer.top) * 5 / 4};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+  RECT now{};
+  GetWindowRect(window, &now);
+  EXPECT_EQ(now.right - now.left, suggested.right - suggested.left);
+  EXPECT_EQ(now.bottom - now.top, suggested.bottom - suggested.top);
+  EXPECT_GT(host.SurfaceArea().width, W);
+}
+
 // --scale: the window opens larger, as far as the work area allows.
 TEST_F(Win32HostTest, OpensAtTheRequestedScaleInsideTheWorkArea) {
   Win32Host host(1.5);
