@@ -4,7 +4,7 @@
 
 #include "game/crash/crash_guard.h"
 #include "game/model/deck.h"
-#include "game/shell/fltk_host.h"
+#include "game/shell/native_host.h"
 #include "game/shell/headless_driver.h"
 #include "game/shell/shell.h"
 #include "platform/gfx/app_fonts.h"
@@ -27,7 +27,7 @@ int RunWindowed(const DriverOptions& options) {
   ProgramStart();
   SetIdleSaving(true);  // a table at rest costs (almost) nothing
   if (options.seeded) SeedRandom(options.seed);
-  FltkHost host(options.scale);
+  NativeHost host(options.scale);
   if (!InitShell(host)) return 1;
   for (int32_t frame = 0; !quitRequested; ++frame) {
     RunFrame();
