@@ -13,6 +13,9 @@
 
 #include "installer/wizard/wizard_fonts.h"
 #include "platform/os/special_folders.h"
+#include "platform/ui/fltk_dialog_button.h"
+#include "platform/ui/fltk_label_fit.h"
+#include "platform/ui/fltk_window_hints.h"
 #include "platform/ui/message_box.h"
 
 namespace velva::installer {
@@ -48,6 +51,29 @@ void Wait(Fl_Window& window) {
   while (window.shown()) Fl::wait();
 }
 
+// A push button in the dialog font, its label fitted to it.
+ui::DialogButton* DialogButton(int x, int y, int w, int h, const std::string& text,
+                               bool isDefault) {
+  auto* b = new ui::DialogButton(x, y, w, h);
+  b->copy_label(ui::LabelText(text, true).c_str());
+  WizardFont f = GetWizardFont(0);
+  b->labelfont(f.face);
+  b->labelsize(f.size);
+  b->SetDefault(isDefault);
+  ui::FitLabel(*b);
+  return b;
+}
+
+// The folder tree leaves Return to the window's default button (Apply).
+class FolderTree : public Fl_Tree {
+ public:
+  FolderTree(int x, int y, int w, int h) : Fl_Tree(x, y, w, h) {}
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && ui::IsReturnKey(Fl::event_key())) return 0;
+    return Fl_Tree::handle(event);
+  }
+};
+
 }  // namespace
 
 // --- start-menu folder window ---------------------------------------------
@@ -56,7 +82,7 @@ struct StartMenuWindow::Widgets {
   std::string title, fieldText, errorTitle, errorText;
   Fl_Double_Window window{220, 300};
   Fl_Tree* tree = nullptr;
-  Fl_Button* apply = nullptr;
+  ui::DialogButton* apply = nullptr;
   std::vector<StartMenuItem> items;
   std::map<std::string, Fl_Tree_Item*> byPath;
   Fl_Window* parent = nullptr;
@@ -75,12 +101,11 @@ StartMenuWindow::StartMenuWindow(const InstallerTexts& texts, const std::vector<
   w.parent = parent;
   w.window.label(w.title.c_str());
   w.window.begin();
-  w.tree = new Fl_Tree(10, 10, 200, 260);
+  w.tree = new FolderTree(10, 10, 200, 260);
   w.tree->showroot(0);
   w.tree->selectmode(FL_TREE_SELECT_SINGLE);
   w.tree->sortorder(FL_TREE_SORT_NONE);
-  w.apply = new Fl_Button(75, 276, 70, 20);
-  w.apply->copy_label(ui::LabelText(texts[63], true).c_str());
+  w.apply = DialogButton(75, 276, 70, 20, texts[63], true);
   w.window.end();
   for (const StartMenuItem& item : items) {
     size_t slash = item.path.rfind('/');
@@ -167,6 +192,7 @@ struct FileVersionWindow::Widgets {
   Fl_Double_Window window{340, 236};
   std::map<int, Fl_Box*> lines;
   Fl_Window* parent = nullptr;
+  Fl_Widget* yes = nullptr;
   bool answer = false;
 };
 
@@ -178,7 +204,8 @@ Fl_Box* Line(int x, int y, int w, const std::string& text, bool right) {
   b->align((right ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT) | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   WizardFont f = GetWizardFont(0);
   b->labelfont(f.face);
-  b->labelsize(12);
+  b->labelsize(f.size);
+  ui::FitLabel(*b);
   return b;
 }
 
@@ -187,7 +214,10 @@ void Frame(int x, int y, const std::string& caption) {
   frame->box(FL_ENGRAVED_FRAME);
   frame->copy_label(ui::LabelText(caption).c_str());
   frame->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-  frame->labelsize(12);
+  WizardFont f = GetWizardFont(0);
+  frame->labelfont(f.face);
+  frame->labelsize(f.size);
+  ui::FitLabel(*frame);
 }
 
 }  // namespace
@@ -215,14 +245,14 @@ FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::str
       WizardFont bold = GetWizardFont(2);
       question->labelfont(bold.face);
       question->labelsize(bold.size);
+      ui::FitLabel(*question);
       Frame(10, 120, texts[51]);
     }
   }
-  auto* yes = new Fl_Button(100, 210, 60, 20);
-  yes->copy_label(ui::LabelText(texts[68], true).c_str());
-  auto* no = new Fl_Button(180, 210, 60, 20);
-  no->copy_label(ui::LabelText(texts[69], true).c_str());
+  auto* yes = DialogButton(100, 210, 60, 20, texts[68], true);
+  auto* no = DialogButton(180, 210, 60, 20, texts[69], false);
   w.window.end();
+  w.yes = yes;
   yes->callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->PressYes(); }, this);
   no->callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->PressNo(); }, this);
   w.window.callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->Close(); }, this);
@@ -235,6 +265,8 @@ FileVersionWindow::~FileVersionWindow() = default;
 bool FileVersionWindow::Run(const std::function<void(FileVersionWindow&)>& whenShown) {
   ParentLock lock(w_->parent);
   w_->window.show();
+  ui::AskForNoCloseBox(w_->window);
+  w_->yes->take_focus();
   if (whenShown) whenShown(*this);
   Wait(w_->window);
   return w_->answer;

@@ -8,6 +8,8 @@
 #include <FL/Fl_Secret_Input.H>
 
 #include "platform/os/secure_memory.h"
+#include "platform/ui/fltk_dialog_button.h"
+#include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/elevation.h"
 
@@ -34,6 +36,7 @@ Fl_Box* RightText(int x, int y, int w, int h, const std::string& text) {
   b->copy_label(ui::LabelText(text).c_str());
   b->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
   b->labelsize(kDialogTextSize);
+  ui::FitLabel(*b);
   return b;
 }
 
@@ -65,7 +68,7 @@ struct LoginWindow::Widgets {
   Fl_Double_Window window{kWidth, kHeight};
   Fl_Input* user = nullptr;
   Fl_Secret_Input* password = nullptr;
-  Fl_Button* login = nullptr;
+  ui::DialogButton* login = nullptr;
   bool succeeded = false;
 };
 
@@ -87,10 +90,13 @@ LoginWindow::LoginWindow(const LoginTexts& texts, LoginAttempt attempt,
   w.password = new Fl_Secret_Input(115, 60, 120, 20);
   w.user->textsize(kDialogTextSize);
   w.password->textsize(kDialogTextSize);
-  w.login = new Fl_Button(90, 104, 80, 22);
+  // The default button: Return in either field logs in.
+  w.login = new ui::DialogButton(90, 104, 80, 22);
   w.login->copy_label(ui::LabelText(texts.button, true).c_str());
   w.login->labelfont(FL_HELVETICA_BOLD);
   w.login->labelsize(13);
+  w.login->SetDefault(true);
+  ui::FitLabel(*w.login);
   w.window.end();
   w.login->callback([](Fl_Widget*, void* data) { static_cast<LoginWindow*>(data)->PressLogin(); },
                     this);
