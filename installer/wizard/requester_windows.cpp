@@ -69,7 +69,7 @@ class FolderTree : public Fl_Tree {
  public:
   FolderTree(int x, int y, int w, int h) : Fl_Tree(x, y, w, h) {}
   int handle(int event) override {
-    if (event == FL_KEYBOARD && ui::IsReturnKey(Fl::event_key())) return 0;
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && ui::IsReturnKey(Fl::event_key())) return 0;
     return Fl_Tree::handle(event);
   }
 };

@@ -62,6 +62,9 @@ class FieldInput : public Fl_Input {
   }
 };
 
+// Return that the focused control did not use presses the page's default
+// button and nothing else (it reaches the window as the focus's last parent,
+// before the panels under the pointer could take it to move the focus on);
 // Escape presses Cancel while the page offers it and does nothing else (the
 // toolkit would close the window). After its first drawing the window asks
 // for the work that can wait (`afterFirstDraw`).
@@ -69,6 +72,10 @@ class WizardFrame : public Fl_Double_Window {
  public:
   WizardFrame(int w, int h) : Fl_Double_Window(w, h) {}
   int handle(int event) override {
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && ui::IsReturnKey(Fl::event_key())) {
+      ui::PressDefaultButton(*this);
+      return 1;
+    }
     if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
       if (cancel && cancel->visible() && cancel->active()) cancel->do_callback();
       return 1;

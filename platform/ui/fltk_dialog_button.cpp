@@ -1,6 +1,7 @@
 #include "platform/ui/fltk_dialog_button.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Group.H>
 #include <FL/fl_draw.H>
 
 namespace velva::ui {
@@ -21,11 +22,28 @@ int DialogButton::handle(int event) {
                      (event == FL_SHORTCUT && default_);
   const bool modifiers = (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) != 0;
   if (forMe && IsReturnKey(Fl::event_key()) && !modifiers) {
-    simulate_key_action();
-    do_callback();
+    Press();
     return 1;
   }
   return Fl_Button::handle(event);
+}
+
+void DialogButton::Press() {
+  simulate_key_action();
+  do_callback();
+}
+
+bool PressDefaultButton(Fl_Group& group) {
+  for (int i = 0; i < group.children(); ++i) {
+    Fl_Widget* child = group.child(i);
+    if (!child->visible() || !child->active()) continue;
+    if (auto* button = dynamic_cast<DialogButton*>(child); button && button->IsDefault()) {
+      button->Press();
+      return true;
+    }
+    if (Fl_Group* inner = child->as_group(); inner && PressDefaultButton(*inner)) return true;
+  }
+  return false;
 }
 
 void DialogButton::draw() {

@@ -7,6 +7,8 @@
 
 #include <FL/Fl_Button.H>
 
+class Fl_Group;
+
 namespace velva::ui {
 
 class DialogButton : public Fl_Button {
@@ -15,6 +17,8 @@ class DialogButton : public Fl_Button {
 
   void SetDefault(bool isDefault);
   bool IsDefault() const { return default_; }
+  // Pressed from the keyboard: shown down for a moment, then its callback.
+  void Press();
 
   int handle(int event) override;
 
@@ -27,5 +31,10 @@ class DialogButton : public Fl_Button {
 
 // True for the keys that press a focused or default button.
 bool IsReturnKey(int key);
+
+// Presses the default button inside `group` that is shown and enabled; false
+// when there is none. For windows whose panels are groups: the toolkit's
+// groups would otherwise take Return to move the focus on.
+bool PressDefaultButton(Fl_Group& group);
 
 }  // namespace velva::ui

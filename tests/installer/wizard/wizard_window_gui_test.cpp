@@ -104,6 +104,13 @@ class WizardWindowTest : public ::testing::Test {
     Pump();
   }
 
+  // A key pressed in the wizard window, as the X server delivers it.
+  void Key(WizardWindow& window, KeySym key, bool shift = false) {
+    velva::testing::PressKey(fl_display, fl_xid(window.Window()), key, shift);
+    XSync(fl_display, False);
+    Pump();
+  }
+
   // Saves what the window shows when VELVA_SCREENSHOTS names a folder.
   void Screenshot(WizardWindow& window, const std::string& name) {
     const char* dir = std::getenv("VELVA_SCREENSHOTS");
@@ -235,13 +242,82 @@ TEST_F(WizardWindowTest, NoLicenceReadmeOrPicturesSkipsAndShowsNothing) {
   EXPECT_TRUE(window->Model().Cancelled());
 }
 
-TEST_F(WizardWindowTest, CloseBoxBeforeInstallIsCancel) {
+TEST_F(WizardWindowTest, NoCloseBoxAndACloseRequestBeforeInstallIsCancel) {
   Delivered();
   auto window = Open();
-  window->Window()->do_callback();
+  EXPECT_TRUE(velva::testing::AsksForNoCloseBox(
+      velva::testing::MotifHints(fl_display, fl_xid(window->Window()))));
+  velva::testing::SendCloseRequest(fl_display, fl_xid(window->Window()));
+  XSync(fl_display, False);
+  Pump();
   EXPECT_TRUE(window->Model().Quit());
   EXPECT_TRUE(window->Model().Cancelled());
   EXPECT_TRUE(window->ClosedByRequest());
+}
+
+TEST_F(WizardWindowTest, KeyboardFollowsThePagesDefaultButton) {
+  Delivered();
+  auto window = Open();
+  WizardModel& m = window->Model();
+  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  Key(*window, XK_Return);
+  ASSERT_EQ(m.Page(), 2);
+  EXPECT_EQ(Fl::focus(), window->Widget(kAccept));  // Next waits for the choice
+  Key(*window, XK_Return);
+  EXPECT_EQ(m.Page(), 2);
+  EXPECT_EQ(Fl::focus(), window->Widget(kAccept));
+  Key(*window, XK_space);
+  EXPECT_TRUE(m.Checked(kAccept));
+  Key(*window, XK_Return);  // the focus stays on the option: Return is the default's
+  ASSERT_EQ(m.Page(), 3);
+  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  Key(*window, XK_Tab, true);  // back to "< Back"
+  EXPECT_EQ(Fl::focus(), window->Widget(kBack));
+  Key(*window, XK_Return);  // the focused button, not the default
+  ASSERT_EQ(m.Page(), 2);
+  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  Key(*window, XK_Return);
+  ASSERT_EQ(m.Page(), 3);
+  ClickOn(*window, kFolderField);  // Return in a field is the default button's
+  Key(*window, XK_Return);
+  ASSERT_EQ(m.Page(), 4);
+  Key(*window, XK_KP_Enter);
+  ASSERT_EQ(m.Page(), 5);
+  EXPECT_EQ(Fl::focus(), window->Widget(kInstall));
+
+  RecordingActions actions;
+  window->install = [&] {
+    struct Flushing : CountingRequesters {
+      WizardWindow* w;
+      void Flush() override { w->Flush(); }
+    } flushing;
+    flushing.w = window.get();
+    RunWizardInstallation(m, actions, flushing, folder_);
+  };
+  Key(*window, XK_Return);
+  ASSERT_TRUE(m.Installed());
+  EXPECT_EQ(Fl::focus(), window->Widget(kFinish));
+  Key(*window, XK_Escape);  // no Cancel on the last page: nothing happens
+  EXPECT_FALSE(m.Quit());
+  EXPECT_TRUE(window->Window()->shown());
+  Key(*window, XK_Return);
+  EXPECT_TRUE(m.Quit());
+  EXPECT_FALSE(m.Cancelled());
+}
+
+TEST_F(WizardWindowTest, EscapeIsCancelWhereThePageOffersIt) {
+  Delivered();
+  for (int pages : {0, 2}) {
+    auto window = Open();
+    for (int i = 0; i < pages; ++i) {
+      ClickOn(*window, kAccept);
+      ClickOn(*window, kNext);
+    }
+    Key(*window, XK_Escape);
+    EXPECT_TRUE(window->Model().Quit()) << pages;
+    EXPECT_TRUE(window->Model().Cancelled()) << pages;
+    EXPECT_FALSE(window->ClosedByRequest()) << pages;
+  }
 }
 
 }  // namespace
