@@ -1,10 +1,12 @@
 // The requesters under X: the login (a wrong password gives the message and
 // empty fields, PAM decided by a test service), the start-menu tree (order,
-// nesting, preselection, Apply with and without a selection) and the
-// file-version window (lines, No and Yes, close requests ignored).
+// nesting, preselection, Apply with and without a selection), the
+// file-version window (lines, No and Yes, close requests ignored) and the
+// wizard's message boxes; every button clicked and pressed from the keyboard.
 #include <gtest/gtest.h>  // before the X headers, whose macros it would meet
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Tree.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
@@ -13,6 +15,7 @@
 #include <fstream>
 
 #include "installer/wizard/requester_windows.h"
+#include "installer/wizard/wizard_requesters.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/login/admin_login.h"
 #include "tests/setup_common/test_environment.h"
@@ -36,6 +39,45 @@ void Later(std::function<void()> step, double seconds = 0.1) {
 
 void ClickAt(Fl_Window* window, int x, int y) {
   velva::testing::Click(fl_display, fl_xid(window), x, y);
+}
+
+void KeyIn(Fl_Window* window, KeySym key, bool shift = false) {
+  velva::testing::PressKey(fl_display, fl_xid(window), key, shift);
+}
+
+Fl_Button* ButtonLabelled(Fl_Group& group, const std::string& label) {
+  for (int i = 0; i < group.children(); ++i) {
+    Fl_Widget* child = group.child(i);
+    auto* button = dynamic_cast<Fl_Button*>(child);
+    if (button && button->label() && label == button->label()) return button;
+    if (Fl_Group* inner = child->as_group())
+      if (Fl_Button* found = ButtonLabelled(*inner, label)) return found;
+  }
+  return nullptr;
+}
+
+void ClickButton(Fl_Window& window, const std::string& label) {
+  Fl_Button* b = ButtonLabelled(window, label);
+  ASSERT_NE(b, nullptr) << label;
+  ClickAt(&window, b->x() + b->w() / 2, b->y() + b->h() / 2);
+}
+
+// `action` on the modal window that is up a moment from now: a box or
+// requester the code under test opened.
+void OnModal(std::function<void(Fl_Window&)> action, double seconds = 0.3) {
+  Later([action] {
+    Fl_Window* w = Fl::modal();
+    ASSERT_NE(w, nullptr);
+    action(*w);
+  }, seconds);
+}
+
+// The labels of every push button of a window, left to right.
+std::vector<std::string> ButtonLabels(Fl_Window& window) {
+  std::vector<std::string> labels;
+  for (int i = 0; i < window.children(); ++i)
+    if (auto* b = dynamic_cast<Fl_Button*>(window.child(i)); b && b->label()) labels.push_back(b->label());
+  return labels;
 }
 
 InstallerTexts Texts() {
@@ -185,6 +227,137 @@ TEST_F(RequesterWindowsTest, FileVersionWindowShowsBothFilesAndWaitsForYesOrNo) 
 
   FileVersionWindow again(texts_, "velvadeck_de.exe", a, b, nullptr);
   EXPECT_TRUE(again.Run([&](FileVersionWindow& w) { Later([&] { ClickAt(w.Window(), 130, 220); }); }));
+}
+
+TEST_F(RequesterWindowsTest, LoginByKeyboardAndItsErrorBoxByClick) {
+  setup::LoginTexts t{texts_[57], texts_[58], texts_[59], texts_[60], texts_[47], texts_[48]};
+  int attempts = 0;
+  setup::LoginAttempt attempt = [&](const std::string&, std::string& password) {
+    password.assign(password.size(), '\0');
+    return ++attempts == 1 ? setup::LoginOutcome::Refused : setup::LoginOutcome::Accepted;
+  };
+  std::vector<std::string> boxButtons;
+  setup::LoginWindow window(t, attempt, [](const std::string& title, const std::string& text) {
+    velva::ui::ShowMessageBox(title, text, velva::ui::BoxIcon::Error);
+  });
+  bool ok = window.Run([&](setup::LoginWindow& w) {
+    w.Type("admin", "wrong");
+    Later([&] { KeyIn(w.Window(), XK_Return); });  // in the user field: the default, Login
+    OnModal([&](Fl_Window& box) {
+      boxButtons = ButtonLabels(box);
+      ClickButton(box, "OK");
+      Later([&] {
+        EXPECT_TRUE(w.Window()->shown());
+        w.Type("admin", "right");
+        KeyIn(w.Window(), XK_Tab);  // to the password field
+        KeyIn(w.Window(), XK_Tab);  // to Login
+        KeyIn(w.Window(), XK_Return);
+      });
+    }, 0.4);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
+
+  setup::LoginWindow escaped(t, attempt, {});
+  EXPECT_FALSE(escaped.Run([&](setup::LoginWindow& w) { Later([&] { KeyIn(w.Window(), XK_Escape); }); }));
+}
+
+TEST_F(RequesterWindowsTest, StartMenuTreeByKeyboardAndItsErrorBox) {
+  std::vector<std::string> paths = {"Games", "Games/Cards", "Tools"};
+  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", nullptr);
+  std::string picked = window.Run([&](StartMenuWindow& w) {
+    EXPECT_EQ(Fl::focus(), w.Tree());
+    Later([&] { KeyIn(w.Window(), XK_Return); });  // Return in the tree is Apply's
+  });
+  EXPECT_EQ(picked, "Games/Cards");
+
+  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", nullptr);
+  std::vector<std::string> boxButtons;
+  std::string kept = none.Run([&](StartMenuWindow& w) {
+    Later([&] {
+      KeyIn(w.Window(), XK_Tab);  // to Apply
+      KeyIn(w.Window(), XK_space);
+    });
+    OnModal([&](Fl_Window& box) {
+      boxButtons = ButtonLabels(box);
+      KeyIn(&box, XK_Return);
+    }, 0.4);
+  });
+  EXPECT_EQ(kept, "Elsewhere");
+  EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
+
+  StartMenuWindow escaped(texts_, StartMenuItems(paths), "Tools", nullptr);
+  EXPECT_EQ(escaped.Run([&](StartMenuWindow& w) { Later([&] { KeyIn(w.Window(), XK_Escape); }); }), "");
+}
+
+TEST_F(RequesterWindowsTest, FileVersionWindowByKeyboardWithoutCloseBox) {
+  FileVersionLines lines{"1.0", "Deutsch", "Spiel"};
+  struct Case {
+    std::vector<KeySym> keys;
+    bool answer;
+  };
+  const Case cases[] = {{{XK_Return}, true}, {{XK_Tab, XK_Return}, false}, {{XK_Tab, XK_space}, false},
+                        {{XK_Escape, XK_Return}, true}};
+  for (const Case& c : cases) {
+    FileVersionWindow window(texts_, "a.dll", lines, lines, nullptr);
+    std::vector<long> hints;
+    bool answer = window.Run([&](FileVersionWindow& w) {
+      hints = velva::testing::MotifHints(fl_display, fl_xid(w.Window()));
+      velva::testing::SendCloseRequest(fl_display, fl_xid(w.Window()));  // ignored
+      Later([&w, &c] {
+        for (KeySym k : c.keys) KeyIn(w.Window(), k);
+      });
+    });
+    EXPECT_EQ(answer, c.answer) << c.keys.size();
+    EXPECT_TRUE(velva::testing::AsksForNoCloseBox(hints));
+  }
+}
+
+TEST_F(RequesterWindowsTest, WizardBoxesAnswerWithTheButtonPressed) {
+  InstallerTexts german = texts_;
+  german[64] = "Abbrechen";
+  german[68] = "Ja";
+  german[69] = "Nein";
+  WizardRequesters ui(german, {});
+  struct Case {
+    bool okCancel;
+    std::function<void(Fl_Window&)> act;
+    bool answer;
+  };
+  const Case cases[] = {
+      {true, [](Fl_Window& b) { ClickButton(b, "OK"); }, true},
+      {true, [](Fl_Window& b) { ClickButton(b, "Abbrechen"); }, false},
+      {true, [](Fl_Window& b) { KeyIn(&b, XK_Return); }, false},  // Cancel is preselected
+      {true, [](Fl_Window& b) { KeyIn(&b, XK_Escape); }, false},
+      {true, [](Fl_Window& b) { KeyIn(&b, XK_Tab); KeyIn(&b, XK_Return); }, true},
+      {false, [](Fl_Window& b) { ClickButton(b, "Ja"); }, true},
+      {false, [](Fl_Window& b) { ClickButton(b, "Nein"); }, false},
+      {false, [](Fl_Window& b) { KeyIn(&b, XK_Return); }, true},
+      {false, [](Fl_Window& b) { KeyIn(&b, XK_Tab); KeyIn(&b, XK_Return); }, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::vector<std::string> labels;
+    OnModal([&](Fl_Window& box) {
+      labels = ButtonLabels(box);
+      c.act(box);
+    });
+    bool answer = c.okCancel ? ui.AskOkCancel("Drovanix - Warnung", "Programm beenden!")
+                             : ui.AskYesNo("Dateiendung", "Verknuepfen?");
+    EXPECT_EQ(answer, c.answer) << "case " << n;
+    const std::vector<std::string> want =
+        c.okCancel ? std::vector<std::string>{"OK", "Abbrechen"} : std::vector<std::string>{"Ja", "Nein"};
+    EXPECT_EQ(labels, want) << "case " << n;
+    ++n;
+  }
+  std::vector<std::string> labels;
+  OnModal([&](Fl_Window& box) {
+    labels = ButtonLabels(box);
+    ClickButton(box, "OK");
+  });
+  ui.Message("Fehler", "Kein gueltiger Ordner.", setup::MessageIcon::Error);
+  EXPECT_EQ(labels, std::vector<std::string>{"OK"});
 }
 
 }  // namespace
