@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "installer/wizard/language_dialog.h"
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
+#include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/login/admin_login.h"
 #include "tests/setup_common/test_environment.h"
@@ -358,6 +360,39 @@ TEST_F(RequesterWindowsTest, WizardBoxesAnswerWithTheButtonPressed) {
   });
   ui.Message("Fehler", "Kein gueltiger Ordner.", setup::MessageIcon::Error);
   EXPECT_EQ(labels, std::vector<std::string>{"OK"});
+}
+
+void CollectUnfitting(Fl_Widget& widget, std::vector<std::string>& out) {
+  if (!velva::ui::LabelFits(widget)) out.push_back(widget.label());
+  if (Fl_Group* group = widget.as_group())
+    for (int i = 0; i < group->children(); ++i) CollectUnfitting(*group->child(i), out);
+}
+
+TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
+  const InstallerTexts german =
+      LoadInstallerTexts(VELVA_TEST_DATA_DIR "/../../packaging/deutsch.lng", "Velvadeck", "0.15");
+  ASSERT_EQ(german[63], "Übernehmen");
+  const InstallerTexts english = texts_;
+  for (const InstallerTexts* t : {&german, &english}) {
+    std::vector<std::string> unfitting;
+    StartMenuWindow menu(*t, StartMenuItems({"Spiele"}), "Spiele", nullptr);
+    CollectUnfitting(*menu.Window(), unfitting);
+    const FileVersionLines none{"2007-04-11  12:00", (*t)[56], (*t)[56]};
+    const FileVersionLines some{"0.15.0.0", "Deutsch (Deutschland)", "Velvadeck Kartenspiele"};
+    FileVersionWindow version(*t, "Velvadeck.exe", none, some, nullptr);
+    CollectUnfitting(*version.Window(), unfitting);
+    setup::LoginWindow login({(*t)[57], (*t)[58], (*t)[59], (*t)[60], (*t)[47], (*t)[48]}, {}, {});
+    CollectUnfitting(*login.Window(), unfitting);
+    EXPECT_EQ(unfitting, std::vector<std::string>{}) << (*t)[64];
+  }
+  bool fits = false;
+  ChooseLanguageFile("deutsch.lng#7|english.lng#9|", [&](LanguageDialog& dialog) {
+    std::vector<std::string> unfitting;
+    CollectUnfitting(*Fl::modal(), unfitting);
+    fits = unfitting.empty();
+    Later([&dialog] { dialog.PressOk(); });
+  });
+  EXPECT_TRUE(fits);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "installer/wizard/installation.h"
 #include "platform/gfx/image.h"
+#include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
 #include "tests/installer/wizard/wizard_fakes.h"
 #include "tests/setup_common/test_environment.h"
@@ -85,10 +86,21 @@ class WizardWindowTest : public ::testing::Test {
     Write("readme.txt", "Readme\n");
   }
 
-  std::unique_ptr<WizardWindow> Open() {
+  // The delivered setup.ini and language file with the test's pictures,
+  // licence and readme.
+  void DeliveredPackage() {
+    Delivered();
+    const std::string packaging = VELVA_TEST_DATA_DIR "/../../packaging/";
+    for (const char* name : {"setup.ini", "deutsch.lng"})
+      fs::copy_file(packaging + name, folder_ + name, fs::copy_options::overwrite_existing);
+  }
+
+  // `languageFile` "" gives the built-in English texts.
+  std::unique_ptr<WizardWindow> Open(const std::string& languageFile = "") {
     ReadStartSettings(folder_, settings_);
     ReadSetupSettings(folder_, {}, settings_);
-    texts_ = LoadInstallerTexts(folder_, settings_.titel, settings_.version);  // the defaults
+    texts_ = LoadInstallerTexts(folder_ + languageFile, settings_.titel, settings_.version);
+    settings_.textLanguage = languageFile.empty() ? 0 : 7;
     auto window = std::make_unique<WizardWindow>(settings_, texts_, folder_);
     window->Show();
     Pump();
@@ -240,6 +252,39 @@ TEST_F(WizardWindowTest, NoLicenceReadmeOrPicturesSkipsAndShowsNothing) {
   EXPECT_EQ(window->Model().Page(), 1);
   ClickOn(*window, kCancel);
   EXPECT_TRUE(window->Model().Cancelled());
+}
+
+// Every control whose label does not fit it, with the label.
+void CollectUnfitting(Fl_Widget& widget, std::vector<std::string>& out) {
+  if (!velva::ui::LabelFits(widget)) out.push_back(widget.label());
+  if (Fl_Group* group = widget.as_group())
+    for (int i = 0; i < group->children(); ++i) CollectUnfitting(*group->child(i), out);
+}
+
+TEST_F(WizardWindowTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
+  DeliveredPackage();
+  for (const std::string language : {"deutsch.lng", ""}) {
+    auto window = Open(language);
+    WizardModel& m = window->Model();
+    std::vector<std::string> unfitting;
+    CollectUnfitting(*window->Window(), unfitting);  // every page's fixed labels
+    for (int page = 2; page <= 5; ++page) {
+      if (page == 3) ClickOn(*window, kAccept);
+      ClickOn(*window, kNext);
+      ASSERT_EQ(m.Page(), page);
+      CollectUnfitting(*window->Window(), unfitting);  // the header and status of each page
+    }
+    RecordingActions actions;
+    CountingRequesters ui;
+    RunWizardInstallation(m, actions, ui, folder_);
+    window->Sync();
+    CollectUnfitting(*window->Window(), unfitting);
+    EXPECT_EQ(unfitting, std::vector<std::string>{}) << (language.empty() ? "English" : language);
+    if (!language.empty()) {
+      EXPECT_STREQ(window->Widget(kNext)->label(), "Weiter >");
+      EXPECT_STREQ(window->Widget(kFinish)->label(), "Beenden");
+    }
+  }
 }
 
 TEST_F(WizardWindowTest, NoCloseBoxAndACloseRequestBeforeInstallIsCancel) {
