@@ -4,7 +4,9 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Native_File_Chooser.H>
+#include <FL/fl_ask.H>
 #include <FL/Fl_Tree.H>
 
 #include <filesystem>
@@ -302,12 +304,35 @@ bool AskReplaceFile(const InstallerTexts& texts, const std::string& newFile,
 
 // --- folder chooser --------------------------------------------------------
 
+void UseFolderChooserWords(int textLanguage) {
+  const bool german = textLanguage == 7;
+  fl_ok = "OK";
+  fl_cancel = german ? "Abbrechen" : "Cancel";
+  Fl_File_Chooser::add_favorites_label = german ? "Zu den Favoriten" : "Add to Favorites";
+  Fl_File_Chooser::all_files_label = german ? "Alle Dateien (*)" : "All Files (*)";
+  Fl_File_Chooser::custom_filter_label = german ? "Eigener Filter" : "Custom Filter";
+  Fl_File_Chooser::existing_file_label =
+      german ? "Bitte wählen Sie eine vorhandene Datei!" : "Please choose an existing file!";
+  Fl_File_Chooser::favorites_label = german ? "Favoriten" : "Favorites";
+  Fl_File_Chooser::filename_label = german ? "Name:" : "Filename:";
+  Fl_File_Chooser::filesystems_label = german ? "Laufwerke" : "File Systems";
+  Fl_File_Chooser::manage_favorites_label = german ? "Favoriten verwalten" : "Manage Favorites";
+  Fl_File_Chooser::new_directory_label = german ? "Neues Verzeichnis?" : "New Directory?";
+  Fl_File_Chooser::new_directory_tooltip =
+      german ? "Ein neues Verzeichnis anlegen." : "Create a new directory.";
+  Fl_File_Chooser::preview_label = german ? "Vorschau" : "Preview";
+  Fl_File_Chooser::save_label = german ? "Speichern" : "Save";
+  Fl_File_Chooser::show_label = german ? "Zeigen:" : "Show:";
+  Fl_File_Chooser::hidden_label = german ? "Versteckte Dateien zeigen" : "Show hidden files";
+}
+
 std::string ChooseFolder(const std::string& title, const std::string& start) {
   if (!ui::DisplayAvailable()) return "";
   std::filesystem::path folder(start);
   std::error_code ec;
   while (!folder.empty() && folder != folder.root_path() && !std::filesystem::is_directory(folder, ec))
     folder = folder.parent_path();
+  Fl::option(Fl::OPTION_FNFC_USES_GTK, false);  // the system's chooser would speak its own language
   Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
   chooser.title(title.c_str());
   std::string directory = folder.string();

@@ -15,6 +15,7 @@
 #include <map>
 #include <system_error>
 
+#include "installer/wizard/requester_windows.h"
 #include "installer/wizard/rich_text_view.h"
 #include "installer/wizard/wizard_fonts.h"
 #include "installer/wizard/wizard_pictures.h"
@@ -195,6 +196,7 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
   w.owner = this;
   auto& id = w.byId;
   const InstallerTexts& t = texts;
+  UseFolderChooserWords(settings.textLanguage);
   w.window = std::make_unique<WizardFrame>(kWidth, kHeight);
   w.window->copy_label(WindowTitle(settings).c_str());
   w.window->begin();

@@ -395,4 +395,28 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
   EXPECT_TRUE(fits);
 }
 
+void CollectLabels(Fl_Widget& widget, std::vector<std::string>& out) {
+  if (widget.label() && *widget.label()) out.push_back(widget.label());
+  if (Fl_Group* group = widget.as_group())
+    for (int i = 0; i < group->children(); ++i) CollectLabels(*group->child(i), out);
+}
+
+TEST_F(RequesterWindowsTest, FolderChooserSpeaksTheTextsLanguage) {
+  for (int language : {7, 0}) {
+    UseFolderChooserWords(language);
+    std::vector<std::string> labels;
+    const std::string cancel = language == 7 ? "Abbrechen" : "Cancel";
+    OnModal([&](Fl_Window& chooser) {
+      CollectLabels(chooser, labels);
+      ClickButton(chooser, cancel);
+    }, 0.5);
+    EXPECT_EQ(ChooseFolder("Bitte wählen Sie ein Verzeichnis", env_.Root()), "");
+    EXPECT_NE(std::find(labels.begin(), labels.end(), cancel), labels.end());
+    if (language == 7) {
+      for (const char* english : {"Cancel", "Show:", "Favorites", "Preview", "Filename:"})
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), english), labels.end()) << english;
+    }
+  }
+}
+
 }  // namespace
