@@ -207,7 +207,6 @@ Fl_Box* Line(int x, int y, int w, const std::string& text, bool right) {
   WizardFont f = GetWizardFont(0);
   b->labelfont(f.face);
   b->labelsize(f.size);
-  ui::FitLabel(*b);
   return b;
 }
 
@@ -236,11 +235,13 @@ FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::str
   Frame(10, 5, texts[50]);
   const FileVersionLines* files[2] = {&current, &offered};
   const int tops[2] = {25, 140}, firstId[2] = {46, 54};
+  Fl_Box* captions[2][3] = {};
   for (int f = 0; f < 2; ++f) {
     const std::string values[3] = {files[f]->version, files[f]->language, files[f]->description};
     for (int i = 0; i < 3; ++i) {
-      Line(20, tops[f] + 20 * i, 80, texts[53 + i], true);
+      captions[f][i] = Line(20, tops[f] + 20 * i, 80, texts[53 + i], true);
       w.lines[firstId[f] + i] = Line(105, tops[f] + 20 * i, 215, values[i], false);
+      ui::FitLabel(*w.lines[firstId[f] + i]);
     }
     if (f == 0) {
       Fl_Box* question = Line(10, 100, 320, texts[52], false);
@@ -251,6 +252,8 @@ FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::str
       Frame(10, 120, texts[51]);
     }
   }
+  ui::FitLabelsTogether({captions[0][0], captions[0][1], captions[0][2], captions[1][0],
+                         captions[1][1], captions[1][2]});
   auto* yes = DialogButton(100, 210, 60, 20, texts[68], true);
   auto* no = DialogButton(180, 210, 60, 20, texts[69], false);
   w.window.end();

@@ -5,11 +5,14 @@
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+
 namespace velva::ui {
 
 namespace {
 
 constexpr int kSideMargin = 3;  // what the toolkit leaves beside a left or right aligned label
+constexpr int kButtonMargin = 2;  // inside a push button's frame, clear of its focus dots
 
 bool Inside(const Fl_Widget& w) { return (w.align() & FL_ALIGN_INSIDE) != 0; }
 
@@ -25,7 +28,7 @@ int LabelRoom(const Fl_Widget& widget) {
   }
   if (dynamic_cast<const Fl_Button*>(&widget)) {
     // The label of a push button must leave its focus dots free.
-    return widget.w() - Fl::box_dw(widget.box()) - 2 * kSideMargin;
+    return widget.w() - Fl::box_dw(widget.box()) - 2 * kButtonMargin;
   }
   if (!Inside(widget)) return 0;
   int room = widget.w() - Fl::box_dw(widget.box());
@@ -47,6 +50,15 @@ bool LabelFits(const Fl_Widget& widget) {
 
 void FitLabel(Fl_Widget& widget, int minSize) {
   while (!LabelFits(widget) && widget.labelsize() > minSize) widget.labelsize(widget.labelsize() - 1);
+}
+
+void FitLabelsTogether(std::initializer_list<Fl_Widget*> widgets, int minSize) {
+  Fl_Fontsize size = 0;
+  for (Fl_Widget* w : widgets) {
+    FitLabel(*w, minSize);
+    size = size == 0 ? w->labelsize() : std::min(size, w->labelsize());
+  }
+  for (Fl_Widget* w : widgets) w->labelsize(size);
 }
 
 }  // namespace velva::ui

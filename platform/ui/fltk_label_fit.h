@@ -3,6 +3,8 @@
 // until it fits. The controls keep their places; only the text gives way.
 #pragma once
 
+#include <initializer_list>
+
 class Fl_Widget;
 
 namespace velva::ui {
@@ -18,5 +20,9 @@ bool LabelFits(const Fl_Widget& widget);
 
 // Makes the label's font one pixel smaller until it fits or is `minSize`.
 void FitLabel(Fl_Widget& widget, int minSize = 9);
+
+// Fits labels that stand side by side (a column of captions) to one size:
+// the smallest any of them needs.
+void FitLabelsTogether(std::initializer_list<Fl_Widget*> widgets, int minSize = 9);
 
 }  // namespace velva::ui

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMinButtonW = 80, kButtonH = 25, kGap = 10, kButtonPadding = 24;
 constexpr int kMarkSize = 40, kTextLeft = 60, kMinWidth = 300, kMaxTextW = 460;
+constexpr int kTextMargins = 6;  // the toolkit's three pixels beside a left-aligned label
 
 const char* IconLetter(BoxIcon icon) {
   switch (icon) {
@@ -89,7 +90,7 @@ int AskQuestion(const std::string& title, const std::string& text, BoxIcon icon,
   textW = std::min(textW, kMaxTextW);
   textH = 0;
   fl_measure(label.c_str(), textW, textH);  // wrapped at that width
-  const int width = std::max({kMinWidth, buttonsW, kTextLeft + textW + kGap});
+  const int width = std::max({kMinWidth, buttonsW, kTextLeft + textW + kTextMargins + kGap});
   const int height = std::max(kMarkSize + 2 * kGap, textH + 2 * kGap) + kButtonH + 2 * kGap;
   Fl_Double_Window window(width, height);
   const std::string caption = title;

@@ -36,7 +36,6 @@ Fl_Box* RightText(int x, int y, int w, int h, const std::string& text) {
   b->copy_label(ui::LabelText(text).c_str());
   b->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
   b->labelsize(kDialogTextSize);
-  ui::FitLabel(*b);
   return b;
 }
 
@@ -84,9 +83,10 @@ LoginWindow::LoginWindow(const LoginTexts& texts, LoginAttempt attempt,
   w.window.begin();
   auto* frame = new Fl_Box(10, 10, 240, 85);
   frame->box(FL_ENGRAVED_FRAME);
-  RightText(20, 27, 90, 15, texts.user);
+  Fl_Box* userLabel = RightText(20, 27, 90, 15, texts.user);
   w.user = new Fl_Input(115, 25, 120, 20);
-  RightText(20, 62, 90, 15, texts.password);
+  Fl_Box* passwordLabel = RightText(20, 62, 90, 15, texts.password);
+  ui::FitLabelsTogether({userLabel, passwordLabel});
   w.password = new Fl_Secret_Input(115, 60, 120, 20);
   w.user->textsize(kDialogTextSize);
   w.password->textsize(kDialogTextSize);

@@ -8,6 +8,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Tree.H>
+#include <FL/fl_draw.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
@@ -17,6 +18,7 @@
 #include "installer/wizard/language_dialog.h"
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/login/admin_login.h"
@@ -368,27 +370,75 @@ void CollectUnfitting(Fl_Widget& widget, std::vector<std::string>& out) {
     for (int i = 0; i < group->children(); ++i) CollectUnfitting(*group->child(i), out);
 }
 
+// Saves what `window` shows when VELVA_SCREENSHOTS names a folder.
+void Screenshot(Fl_Window& window, const std::string& name) {
+  const char* dir = std::getenv("VELVA_SCREENSHOTS");
+  if (!dir) return;
+  XSync(fl_display, False);
+  for (int i = 0; i < 10; ++i) Fl::wait(0.03);
+  window.redraw();
+  Fl::flush();
+  window.make_current();
+  uchar* rgb = fl_read_image(nullptr, 0, 0, window.w(), window.h());
+  if (!rgb) return;
+  std::vector<velva::gfx::Pixel> pixels(size_t(window.w()) * size_t(window.h()));
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = velva::gfx::RGBA(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255);
+  delete[] rgb;
+  velva::gfx::WritePng(std::string(dir) + "/" + name + ".png", pixels.data(), window.w(), window.h(),
+                       window.w(), false);
+}
+
 TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
   const InstallerTexts german =
       LoadInstallerTexts(VELVA_TEST_DATA_DIR "/../../packaging/deutsch.lng", "Velvadeck", "0.15");
   ASSERT_EQ(german[63], "Übernehmen");
   const InstallerTexts english = texts_;
   for (const InstallerTexts* t : {&german, &english}) {
+    const std::string tag = t == &german ? "de_" : "en_";
     std::vector<std::string> unfitting;
-    StartMenuWindow menu(*t, StartMenuItems({"Spiele"}), "Spiele", nullptr);
-    CollectUnfitting(*menu.Window(), unfitting);
+    auto check = [&](Fl_Window& window, const std::string& name) {
+      CollectUnfitting(window, unfitting);
+      Screenshot(window, tag + name);
+    };
+    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten"}), "Spiele", nullptr);
+    menu.Run([&](StartMenuWindow& w) {
+      check(*w.Window(), "startmenu");
+      Later([&] { w.Close(); });
+    });
     const FileVersionLines none{"2007-04-11  12:00", (*t)[56], (*t)[56]};
     const FileVersionLines some{"0.15.0.0", "Deutsch (Deutschland)", "Velvadeck Kartenspiele"};
     FileVersionWindow version(*t, "Velvadeck.exe", none, some, nullptr);
-    CollectUnfitting(*version.Window(), unfitting);
+    version.Run([&](FileVersionWindow& w) {
+      check(*w.Window(), "fileversion");
+      Later([&] { w.PressNo(); });
+    });
     setup::LoginWindow login({(*t)[57], (*t)[58], (*t)[59], (*t)[60], (*t)[47], (*t)[48]}, {}, {});
-    CollectUnfitting(*login.Window(), unfitting);
-    EXPECT_EQ(unfitting, std::vector<std::string>{}) << (*t)[64];
+    login.Run([&](setup::LoginWindow& w) {
+      check(*w.Window(), "login");
+      Later([&] { w.Close(); });
+    });
+    WizardRequesters boxes(*t, {});
+    for (const char* box : {"warning", "question", "error"}) {
+      OnModal([&, box](Fl_Window& w) {
+        check(w, std::string("box_") + box);
+        KeyIn(&w, XK_Return);
+      });
+      if (box == std::string("warning")) {
+        boxes.AskOkCancel((*t)[40], (*t)[41] + "\n" + (*t)[42]);
+      } else if (box == std::string("question")) {
+        boxes.AskYesNo((*t)[43], (*t)[44]);
+      } else {
+        boxes.Message((*t)[45], (*t)[46], setup::MessageIcon::Error);
+      }
+    }
+    EXPECT_EQ(unfitting, std::vector<std::string>{}) << tag;
   }
   bool fits = false;
   ChooseLanguageFile("deutsch.lng#7|english.lng#9|", [&](LanguageDialog& dialog) {
     std::vector<std::string> unfitting;
     CollectUnfitting(*Fl::modal(), unfitting);
+    Screenshot(*Fl::modal(), "language");
     fits = unfitting.empty();
     Later([&dialog] { dialog.PressOk(); });
   });

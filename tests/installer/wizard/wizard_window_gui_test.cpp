@@ -266,19 +266,23 @@ TEST_F(WizardWindowTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
   for (const std::string language : {"deutsch.lng", ""}) {
     auto window = Open(language);
     WizardModel& m = window->Model();
+    const std::string tag = language.empty() ? "en_" : "de_";
     std::vector<std::string> unfitting;
     CollectUnfitting(*window->Window(), unfitting);  // every page's fixed labels
+    Screenshot(*window, tag + "page1");
     for (int page = 2; page <= 5; ++page) {
       if (page == 3) ClickOn(*window, kAccept);
       ClickOn(*window, kNext);
       ASSERT_EQ(m.Page(), page);
       CollectUnfitting(*window->Window(), unfitting);  // the header and status of each page
+      Screenshot(*window, tag + "page" + std::to_string(page));
     }
     RecordingActions actions;
     CountingRequesters ui;
     RunWizardInstallation(m, actions, ui, folder_);
     window->Sync();
     CollectUnfitting(*window->Window(), unfitting);
+    Screenshot(*window, tag + "finished");
     EXPECT_EQ(unfitting, std::vector<std::string>{}) << (language.empty() ? "English" : language);
     if (!language.empty()) {
       EXPECT_STREQ(window->Widget(kNext)->label(), "Weiter >");
