@@ -5,7 +5,6 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_File_Chooser.H>
-#include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 #include <FL/Fl_Tree.H>
 
@@ -307,6 +306,18 @@ bool AskReplaceFile(const InstallerTexts& texts, const std::string& newFile,
 
 // --- folder chooser --------------------------------------------------------
 
+namespace {
+
+void FitButtonLabels(Fl_Group& group) {
+  for (int i = 0; i < group.children(); ++i) {
+    Fl_Widget* child = group.child(i);
+    if (dynamic_cast<Fl_Button*>(child)) ui::FitLabel(*child);
+    if (Fl_Group* inner = child->as_group()) FitButtonLabels(*inner);
+  }
+}
+
+}  // namespace
+
 void UseFolderChooserWords(int textLanguage) {
   const bool german = textLanguage == 7;
   fl_ok = "OK";
@@ -335,13 +346,17 @@ std::string ChooseFolder(const std::string& title, const std::string& start) {
   std::error_code ec;
   while (!folder.empty() && folder != folder.root_path() && !std::filesystem::is_directory(folder, ec))
     folder = folder.parent_path();
-  Fl::option(Fl::OPTION_FNFC_USES_GTK, false);  // the system's chooser would speak its own language
-  Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
-  chooser.title(title.c_str());
+  // The toolkit's own chooser, not the desktop's, which would speak the
+  // desktop's language; its buttons fitted to the words they carry.
   std::string directory = folder.string();
-  if (!directory.empty()) chooser.directory(directory.c_str());
-  if (chooser.show() != 0 || !chooser.filename()) return "";
-  return chooser.filename();
+  Fl_File_Chooser chooser(directory.empty() ? nullptr : directory.c_str(), "*",
+                          Fl_File_Chooser::DIRECTORY, title.c_str());
+  chooser.preview(0);
+  chooser.show();
+  if (Fl_Window* shown = Fl::modal()) FitButtonLabels(*shown);
+  while (chooser.shown()) Fl::wait();
+  if (chooser.count() == 0 || !chooser.value()) return "";
+  return chooser.value();
 }
 
 }  // namespace velva::installer

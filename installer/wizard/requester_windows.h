@@ -84,7 +84,7 @@ FileVersionLines FileVersionLinesOf(const std::string& path, const std::string& 
 
 // The folder chooser: `title`, starting at `start` (or its nearest existing
 // parent); the chosen folder or "". It is the toolkit's own chooser, so that
-// all its words are the wizard's language (see UseFolderChooserWords).
+// all its words are in the wizard's language (see UseFolderChooserWords).
 std::string ChooseFolder(const std::string& title, const std::string& start);
 
 // The folder chooser's words (buttons, check boxes, questions), which no

@@ -12,7 +12,7 @@ namespace velva::ui {
 namespace {
 
 constexpr int kSideMargin = 3;  // what the toolkit leaves beside a left or right aligned label
-constexpr int kButtonMargin = 2;  // inside a push button's frame, clear of its focus dots
+constexpr int kButtonMargin = 1;  // inside a push button's frame: the label may meet its focus dots
 
 bool Inside(const Fl_Widget& w) { return (w.align() & FL_ALIGN_INSIDE) != 0; }
 

@@ -456,17 +456,24 @@ TEST_F(RequesterWindowsTest, FolderChooserSpeaksTheTextsLanguage) {
     UseFolderChooserWords(language);
     std::vector<std::string> labels;
     const std::string cancel = language == 7 ? "Abbrechen" : "Cancel";
+    bool cancelFits = false;
     OnModal([&](Fl_Window& chooser) {
       CollectLabels(chooser, labels);
+      Fl_Button* button = ButtonLabelled(chooser, cancel);
+      cancelFits = button && velva::ui::LabelFits(*button);
       ClickButton(chooser, cancel);
     }, 0.5);
     EXPECT_EQ(ChooseFolder("Bitte wählen Sie ein Verzeichnis", env_.Root()), "");
     EXPECT_NE(std::find(labels.begin(), labels.end(), cancel), labels.end());
+    EXPECT_TRUE(cancelFits) << cancel;
     if (language == 7) {
       for (const char* english : {"Cancel", "Show:", "Favorites", "Preview", "Filename:"})
         EXPECT_EQ(std::find(labels.begin(), labels.end(), english), labels.end()) << english;
     }
   }
+  OnModal([](Fl_Window& chooser) { KeyIn(&chooser, XK_Return); }, 0.5);  // OK: the start folder
+  std::string picked = ChooseFolder("Verzeichnis", env_.Root());
+  EXPECT_EQ(picked.rfind(env_.Root(), 0), 0u) << picked;
 }
 
 }  // namespace
