@@ -11,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
 #include "tests/uninstaller/uninstaller_fixture.h"
 
@@ -22,10 +21,12 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
 
+#include "tests/support/fltk_widgets.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::uninstaller;
 using namespace velva::uninstaller::testing;
+using velva::testing::CollectUnfitting;
 using velva::testing::SandboxDifference;
 namespace fs = std::filesystem;
 
@@ -84,11 +85,7 @@ std::string DeliveredGermanLanguageGroup() {
   return group;
 }
 
-void CollectUnfitting(Fl_Widget& widget, std::vector<std::string>& out) {
-  if (!velva::ui::LabelFits(widget)) out.push_back(widget.label());
-  if (Fl_Group* group = widget.as_group())
-    for (int i = 0; i < group->children(); ++i) CollectUnfitting(*group->child(i), out);
-}
+
 
 TEST_F(WindowTest, OkRemovesAndReadyEnds) {
   Open();

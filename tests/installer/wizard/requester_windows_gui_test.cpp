@@ -23,9 +23,13 @@
 #include "platform/ui/message_box.h"
 #include "setup_common/login/admin_login.h"
 #include "tests/setup_common/test_environment.h"
+#include "tests/support/fltk_widgets.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
+using velva::testing::ButtonLabelled;
+using velva::testing::CollectLabels;
+using velva::testing::CollectUnfitting;
 namespace setup = velva::setup;
 namespace os = velva::os;
 
@@ -47,17 +51,6 @@ void ClickAt(Fl_Window* window, int x, int y) {
 
 void KeyIn(Fl_Window* window, KeySym key, bool shift = false) {
   velva::testing::PressKey(fl_display, fl_xid(window), key, shift);
-}
-
-Fl_Button* ButtonLabelled(Fl_Group& group, const std::string& label) {
-  for (int i = 0; i < group.children(); ++i) {
-    Fl_Widget* child = group.child(i);
-    auto* button = dynamic_cast<Fl_Button*>(child);
-    if (button && button->label() && label == button->label()) return button;
-    if (Fl_Group* inner = child->as_group())
-      if (Fl_Button* found = ButtonLabelled(*inner, label)) return found;
-  }
-  return nullptr;
 }
 
 void ClickButton(Fl_Window& window, const std::string& label) {
@@ -364,12 +357,6 @@ TEST_F(RequesterWindowsTest, WizardBoxesAnswerWithTheButtonPressed) {
   EXPECT_EQ(labels, std::vector<std::string>{"OK"});
 }
 
-void CollectUnfitting(Fl_Widget& widget, std::vector<std::string>& out) {
-  if (!velva::ui::LabelFits(widget)) out.push_back(widget.label());
-  if (Fl_Group* group = widget.as_group())
-    for (int i = 0; i < group->children(); ++i) CollectUnfitting(*group->child(i), out);
-}
-
 // Saves what `window` shows when VELVA_SCREENSHOTS names a folder.
 void Screenshot(Fl_Window& window, const std::string& name) {
   const char* dir = std::getenv("VELVA_SCREENSHOTS");
@@ -443,12 +430,6 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
     Later([&dialog] { dialog.PressOk(); });
   });
   EXPECT_TRUE(fits);
-}
-
-void CollectLabels(Fl_Widget& widget, std::vector<std::string>& out) {
-  if (widget.label() && *widget.label()) out.push_back(widget.label());
-  if (Fl_Group* group = widget.as_group())
-    for (int i = 0; i < group->children(); ++i) CollectLabels(*group->child(i), out);
 }
 
 TEST_F(RequesterWindowsTest, FolderChooserSpeaksTheTextsLanguage) {

@@ -18,16 +18,17 @@
 
 #include "installer/wizard/installation.h"
 #include "platform/gfx/image.h"
-#include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
 #include "tests/installer/wizard/wizard_fakes.h"
 #include "tests/setup_common/test_environment.h"
+#include "tests/support/fltk_widgets.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
 using namespace velva::installer::control;
 using velva::installer::testing::CountingRequesters;
 using velva::installer::testing::RecordingActions;
+using velva::testing::CollectUnfitting;
 namespace fs = std::filesystem;
 
 namespace {
@@ -252,13 +253,6 @@ TEST_F(WizardWindowTest, NoLicenceReadmeOrPicturesSkipsAndShowsNothing) {
   EXPECT_EQ(window->Model().Page(), 1);
   ClickOn(*window, kCancel);
   EXPECT_TRUE(window->Model().Cancelled());
-}
-
-// Every control whose label does not fit it, with the label.
-void CollectUnfitting(Fl_Widget& widget, std::vector<std::string>& out) {
-  if (!velva::ui::LabelFits(widget)) out.push_back(widget.label());
-  if (Fl_Group* group = widget.as_group())
-    for (int i = 0; i < group->children(); ++i) CollectUnfitting(*group->child(i), out);
 }
 
 TEST_F(WizardWindowTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
