@@ -117,6 +117,19 @@ class WizardWindowTest : public ::testing::Test {
     Pump();
   }
 
+  // Install (button 8) runs the installation step with `actions`, flushing
+  // the window's events between its steps as the real run does.
+  void InstallThrough(WizardWindow& window, RecordingActions& actions) {
+    window.install = [this, &window, &actions] {
+      struct Flushing : CountingRequesters {
+        WizardWindow* w;
+        void Flush() override { w->Flush(); }
+      } flushing;
+      flushing.w = &window;
+      RunWizardInstallation(window.Model(), actions, flushing, folder_);
+    };
+  }
+
   // A key pressed in the wizard window, as the X server delivers it.
   void Key(WizardWindow& window, KeySym key, bool shift = false) {
     velva::testing::PressKey(fl_display, fl_xid(window.Window()), key, shift);
@@ -211,14 +224,7 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
     XSync(fl_display, False);
     window->Flush();
   };
-  window->install = [&] {
-    struct Flushing : CountingRequesters {
-      WizardWindow* w;
-      void Flush() override { w->Flush(); }
-    } flushing;
-    flushing.w = window.get();
-    RunWizardInstallation(m, actions, flushing, folder_);
-  };
+  InstallThrough(*window, actions);
   ClickOn(*window, kInstall);
   EXPECT_FALSE(m.Cancelled());
   EXPECT_TRUE(m.Installed());
@@ -329,14 +335,7 @@ TEST_F(WizardWindowTest, KeyboardFollowsThePagesDefaultButton) {
   EXPECT_EQ(Fl::focus(), window->Widget(kInstall));
 
   RecordingActions actions;
-  window->install = [&] {
-    struct Flushing : CountingRequesters {
-      WizardWindow* w;
-      void Flush() override { w->Flush(); }
-    } flushing;
-    flushing.w = window.get();
-    RunWizardInstallation(m, actions, flushing, folder_);
-  };
+  InstallThrough(*window, actions);
   Key(*window, XK_Return);
   ASSERT_TRUE(m.Installed());
   EXPECT_EQ(Fl::focus(), window->Widget(kFinish));
