@@ -9,6 +9,9 @@
 
 #include "platform/gfx/app_fonts.h"
 #include "platform/os/program_path.h"
+#include "platform/ui/fltk_dialog_button.h"
+#include "platform/ui/fltk_label_fit.h"
+#include "platform/ui/fltk_window_hints.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/picture_file.h"
 #include "setup_common/assets/setup_icons.h"
@@ -30,13 +33,16 @@ Fl_Box* Text(int x, int y, int w, int h, const std::string& text, Fl_Font font, 
   box->labelfont(font);
   box->labelsize(size);
   box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  ui::FitLabel(*box);
   return box;
 }
 
-Fl_Button* Button(int x, int y, int w, int h, const std::string& text) {
-  Fl_Button* button = new Fl_Button(x, y, w, h);
-  button->copy_label(text.c_str());
+ui::DialogButton* Button(int x, int y, int w, int h, const std::string& text, bool isDefault) {
+  auto* button = new ui::DialogButton(x, y, w, h);
+  button->copy_label(ui::LabelText(text, true).c_str());
   button->labelsize(kSmallFont);
+  button->SetDefault(isDefault);
+  ui::FitLabel(*button);
   return button;
 }
 
@@ -84,11 +90,12 @@ void UninstallWindow::Build() {
   deleteAll_ = new Fl_Check_Button(10, 110, 380, 15);
   deleteAll_->copy_label((" " + texts[kDeleteAll]).c_str());
   deleteAll_->labelsize(kSmallFont);
+  ui::FitLabel(*deleteAll_);
   Fl_Box* line = new Fl_Box(2, 144, 399, 2);
   line->box(FL_THIN_DOWN_BOX);
-  ok_ = Button(5, 151, 60, 20, texts[kOk]);
-  cancel_ = Button(325, 151, 70, 20, texts[kCancel]);
-  ready_ = Button(325, 151, 70, 20, texts[kReady]);
+  ok_ = Button(5, 151, 60, 20, texts[kOk], true);
+  cancel_ = Button(325, 151, 70, 20, texts[kCancel], false);
+  ready_ = Button(325, 151, 70, 20, texts[kReady], true);
   ready_->hide();
   status_ = Text(0, kHeight - kStatusHeight, kWidth, kStatusHeight, "", FL_HELVETICA, kSmallFont);
   status_->box(FL_THIN_DOWN_BOX);
@@ -103,6 +110,8 @@ void UninstallWindow::Build() {
     deleteAll_->hide();
   }
   window_->show();
+  ui::AskForNoCloseBox(*window_);
+  ok_->take_focus();
 }
 
 int UninstallWindow::Run() {
@@ -136,6 +145,7 @@ void UninstallWindow::OnOk() {
   if (!result.programFilesRemoved) return End(kExitFailed);
   incomplete_ = !result.notRemoved.empty();
   state_ = State::Done;
+  ready_->take_focus();
 }
 
 void UninstallWindow::OnCancel() {
@@ -148,11 +158,12 @@ void UninstallWindow::OnReady() {
   End(incomplete_ ? kExitFailed : kExitRemoved);
 }
 
-// There is no close box in the other platform's window; a close request of
-// the desktop acts like the button that is showing, and waits out a removal.
+// The window manager is asked for no close box; a close request that comes
+// all the same acts like the button that is showing, and waits out a
+// removal. Escape is Cancel, and only while Cancel is offered.
 void UninstallWindow::OnClose() {
   if (state_ == State::Offering) OnCancel();
-  else if (state_ == State::Done) OnReady();
+  else if (state_ == State::Done && ui::IsCloseRequest()) OnReady();
 }
 
 void UninstallWindow::End(int exitCode) {

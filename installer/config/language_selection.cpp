@@ -69,6 +69,12 @@ int UserLanguageNumber() {
   return locale.empty() ? 0 : LanguageNumberOfLocale(locale);
 }
 
+int LanguageOfFile(const std::string& list, const std::string& file) {
+  for (const LanguageEntry& e : ParseLanguageList(list))
+    if (e.file == file) return e.number;
+  return 0;
+}
+
 std::string MatchLanguageFile(const std::string& list, int languageNumber) {
   std::string file;
   for (const LanguageEntry& entry : ParseLanguageList(list))

@@ -29,6 +29,9 @@ int LanguageNumberOfLocale(const std::string& locale);
 // The user's language: the number of the system's locale name for messages.
 int UserLanguageNumber();
 
+// The number of the first entry naming `file`; 0 when none does.
+int LanguageOfFile(const std::string& list, const std::string& file);
+
 // The file of the last entry whose number equals `languageNumber`; "" when none.
 std::string MatchLanguageFile(const std::string& list, int languageNumber);
 

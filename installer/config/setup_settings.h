@@ -17,6 +17,9 @@ struct SetupSettings {
   std::string version, guid, prgSize, web, date, author, email;
   // [Settings]
   std::string language, progExe, defaultDir, noCopyExt;
+  // The number of the language file the texts came from (7 German; 0 none),
+  // which picks the language of the few words no language file carries.
+  int textLanguage = 0;
   std::string bitmap = "splash.tga";
   // [Task]: whole numbers are flags, 1 = on
   int32_t desktop = 0, startProg = 0, startMenu = 0, reboot = 0, noUninstall = 0;

@@ -51,12 +51,6 @@ HelpWords WordsFor(int languageNumber) {
           "\"-\" may stand for \"/\"; unknown options are ignored.", "this list"};
 }
 
-int LanguageOfFile(const std::string& list, const std::string& file) {
-  for (const LanguageEntry& e : ParseLanguageList(list))
-    if (e.file == file) return e.number;
-  return 0;
-}
-
 std::string TrimColon(std::string text) {
   while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
   return text;

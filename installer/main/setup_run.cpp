@@ -36,6 +36,7 @@ Prepared ReadConfiguration(const SetupOptions& options, SetupHost& host, setup::
   });
   std::string path = file.empty() ? p.folder : setup::PathInsideFolder(p.folder, file);
   p.texts = LoadInstallerTexts(path, p.settings.titel, p.settings.version);
+  p.settings.textLanguage = file.empty() ? 0 : LanguageOfFile(p.settings.language, file);
   host.UseTexts(p.texts);
   return p;
 }

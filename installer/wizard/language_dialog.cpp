@@ -7,6 +7,8 @@
 
 #include "installer/config/language_selection.h"
 #include "platform/ui/display.h"
+#include "platform/ui/fltk_dialog_button.h"
+#include "platform/ui/fltk_window_hints.h"
 
 namespace velva::installer {
 
@@ -21,7 +23,7 @@ const char* const kTitle = " Drovanix";
 struct LanguageDialog::Widgets {
   Fl_Double_Window window{kWidth, kHeight, kTitle};
   Fl_Choice* choice = nullptr;
-  Fl_Button* ok = nullptr;
+  ui::DialogButton* ok = nullptr;
   int result = -1;
 };
 
@@ -30,7 +32,8 @@ LanguageDialog::LanguageDialog(const std::vector<std::string>& lines)
   Widgets& w = *widgets_;
   w.window.begin();
   w.choice = new Fl_Choice(5, 5, 130, 22);
-  w.ok = new Fl_Button(40, 32, 60, 18, "OK");
+  w.ok = new ui::DialogButton(40, 32, 60, 18, "OK");
+  w.ok->SetDefault(true);
   w.window.end();
   // add() reads "/", "&" and "_" in labels and merges equal ones: numbered
   // items first, the real labels put in afterwards.
@@ -44,7 +47,10 @@ LanguageDialog::LanguageDialog(const std::vector<std::string>& lines)
     self->result = self->choice->value();
     self->window.hide();
   }, &w);
+  // No close box is offered; a close request that comes all the same gives no
+  // language. The dialog has no cancel, so Escape does nothing.
   w.window.callback([](Fl_Widget*, void* data) {
+    if (!ui::IsCloseRequest()) return;
     auto* self = static_cast<Widgets*>(data);
     self->result = -1;
     self->window.hide();
@@ -55,7 +61,11 @@ LanguageDialog::LanguageDialog(const std::vector<std::string>& lines)
 
 LanguageDialog::~LanguageDialog() = default;
 
-void LanguageDialog::Show() { widgets_->window.show(); }
+void LanguageDialog::Show() {
+  widgets_->window.show();
+  ui::AskForNoCloseBox(widgets_->window);
+  widgets_->choice->take_focus();
+}
 
 int LanguageDialog::Run() {
   Show();
@@ -74,7 +84,10 @@ void LanguageDialog::Select(int line) {
 
 void LanguageDialog::PressOk() { widgets_->ok->do_callback(); }
 
-void LanguageDialog::Close() { widgets_->window.do_callback(); }
+void LanguageDialog::Close() {
+  widgets_->result = -1;
+  widgets_->window.hide();
+}
 
 bool LanguageDialog::IsShown() const { return widgets_->window.shown() != 0; }
 

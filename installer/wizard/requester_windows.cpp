@@ -4,7 +4,8 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/fl_ask.H>
 #include <FL/Fl_Tree.H>
 
 #include <filesystem>
@@ -13,6 +14,9 @@
 
 #include "installer/wizard/wizard_fonts.h"
 #include "platform/os/special_folders.h"
+#include "platform/ui/fltk_dialog_button.h"
+#include "platform/ui/fltk_label_fit.h"
+#include "platform/ui/fltk_window_hints.h"
 #include "platform/ui/message_box.h"
 
 namespace velva::installer {
@@ -48,6 +52,29 @@ void Wait(Fl_Window& window) {
   while (window.shown()) Fl::wait();
 }
 
+// A push button in the dialog font, its label fitted to it.
+ui::DialogButton* DialogButton(int x, int y, int w, int h, const std::string& text,
+                               bool isDefault) {
+  auto* b = new ui::DialogButton(x, y, w, h);
+  b->copy_label(ui::LabelText(text, true).c_str());
+  WizardFont f = GetWizardFont(0);
+  b->labelfont(f.face);
+  b->labelsize(f.size);
+  b->SetDefault(isDefault);
+  ui::FitLabel(*b);
+  return b;
+}
+
+// The folder tree leaves Return to the window's default button (Apply).
+class FolderTree : public Fl_Tree {
+ public:
+  FolderTree(int x, int y, int w, int h) : Fl_Tree(x, y, w, h) {}
+  int handle(int event) override {
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && ui::IsReturnKey(Fl::event_key())) return 0;
+    return Fl_Tree::handle(event);
+  }
+};
+
 }  // namespace
 
 // --- start-menu folder window ---------------------------------------------
@@ -56,7 +83,7 @@ struct StartMenuWindow::Widgets {
   std::string title, fieldText, errorTitle, errorText;
   Fl_Double_Window window{220, 300};
   Fl_Tree* tree = nullptr;
-  Fl_Button* apply = nullptr;
+  ui::DialogButton* apply = nullptr;
   std::vector<StartMenuItem> items;
   std::map<std::string, Fl_Tree_Item*> byPath;
   Fl_Window* parent = nullptr;
@@ -75,12 +102,11 @@ StartMenuWindow::StartMenuWindow(const InstallerTexts& texts, const std::vector<
   w.parent = parent;
   w.window.label(w.title.c_str());
   w.window.begin();
-  w.tree = new Fl_Tree(10, 10, 200, 260);
+  w.tree = new FolderTree(10, 10, 200, 260);
   w.tree->showroot(0);
   w.tree->selectmode(FL_TREE_SELECT_SINGLE);
   w.tree->sortorder(FL_TREE_SORT_NONE);
-  w.apply = new Fl_Button(75, 276, 70, 20);
-  w.apply->copy_label(ui::LabelText(texts[63], true).c_str());
+  w.apply = DialogButton(75, 276, 70, 20, texts[63], true);
   w.window.end();
   for (const StartMenuItem& item : items) {
     size_t slash = item.path.rfind('/');
@@ -167,6 +193,7 @@ struct FileVersionWindow::Widgets {
   Fl_Double_Window window{340, 236};
   std::map<int, Fl_Box*> lines;
   Fl_Window* parent = nullptr;
+  Fl_Widget* yes = nullptr;
   bool answer = false;
 };
 
@@ -178,7 +205,7 @@ Fl_Box* Line(int x, int y, int w, const std::string& text, bool right) {
   b->align((right ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT) | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   WizardFont f = GetWizardFont(0);
   b->labelfont(f.face);
-  b->labelsize(12);
+  b->labelsize(f.size);
   return b;
 }
 
@@ -187,7 +214,10 @@ void Frame(int x, int y, const std::string& caption) {
   frame->box(FL_ENGRAVED_FRAME);
   frame->copy_label(ui::LabelText(caption).c_str());
   frame->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-  frame->labelsize(12);
+  WizardFont f = GetWizardFont(0);
+  frame->labelfont(f.face);
+  frame->labelsize(f.size);
+  ui::FitLabel(*frame);
 }
 
 }  // namespace
@@ -204,25 +234,29 @@ FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::str
   Frame(10, 5, texts[50]);
   const FileVersionLines* files[2] = {&current, &offered};
   const int tops[2] = {25, 140}, firstId[2] = {46, 54};
+  Fl_Box* captions[2][3] = {};
   for (int f = 0; f < 2; ++f) {
     const std::string values[3] = {files[f]->version, files[f]->language, files[f]->description};
     for (int i = 0; i < 3; ++i) {
-      Line(20, tops[f] + 20 * i, 80, texts[53 + i], true);
+      captions[f][i] = Line(20, tops[f] + 20 * i, 80, texts[53 + i], true);
       w.lines[firstId[f] + i] = Line(105, tops[f] + 20 * i, 215, values[i], false);
+      ui::FitLabel(*w.lines[firstId[f] + i]);
     }
     if (f == 0) {
       Fl_Box* question = Line(10, 100, 320, texts[52], false);
       WizardFont bold = GetWizardFont(2);
       question->labelfont(bold.face);
       question->labelsize(bold.size);
+      ui::FitLabel(*question);
       Frame(10, 120, texts[51]);
     }
   }
-  auto* yes = new Fl_Button(100, 210, 60, 20);
-  yes->copy_label(ui::LabelText(texts[68], true).c_str());
-  auto* no = new Fl_Button(180, 210, 60, 20);
-  no->copy_label(ui::LabelText(texts[69], true).c_str());
+  ui::FitLabelsTogether({captions[0][0], captions[0][1], captions[0][2], captions[1][0],
+                         captions[1][1], captions[1][2]});
+  auto* yes = DialogButton(100, 210, 60, 20, texts[68], true);
+  auto* no = DialogButton(180, 210, 60, 20, texts[69], false);
   w.window.end();
+  w.yes = yes;
   yes->callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->PressYes(); }, this);
   no->callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->PressNo(); }, this);
   w.window.callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->Close(); }, this);
@@ -235,6 +269,8 @@ FileVersionWindow::~FileVersionWindow() = default;
 bool FileVersionWindow::Run(const std::function<void(FileVersionWindow&)>& whenShown) {
   ParentLock lock(w_->parent);
   w_->window.show();
+  ui::AskForNoCloseBox(w_->window);
+  w_->yes->take_focus();
   if (whenShown) whenShown(*this);
   Wait(w_->window);
   return w_->answer;
@@ -270,18 +306,57 @@ bool AskReplaceFile(const InstallerTexts& texts, const std::string& newFile,
 
 // --- folder chooser --------------------------------------------------------
 
+namespace {
+
+void FitButtonLabels(Fl_Group& group) {
+  for (int i = 0; i < group.children(); ++i) {
+    Fl_Widget* child = group.child(i);
+    if (dynamic_cast<Fl_Button*>(child)) ui::FitLabel(*child);
+    if (Fl_Group* inner = child->as_group()) FitButtonLabels(*inner);
+  }
+}
+
+}  // namespace
+
+void UseFolderChooserWords(int textLanguage) {
+  const bool german = textLanguage == 7;
+  fl_ok = "OK";
+  fl_cancel = german ? "Abbrechen" : "Cancel";
+  Fl_File_Chooser::add_favorites_label = german ? "Zu den Favoriten" : "Add to Favorites";
+  Fl_File_Chooser::all_files_label = german ? "Alle Dateien (*)" : "All Files (*)";
+  Fl_File_Chooser::custom_filter_label = german ? "Eigener Filter" : "Custom Filter";
+  Fl_File_Chooser::existing_file_label =
+      german ? "Bitte wählen Sie eine vorhandene Datei!" : "Please choose an existing file!";
+  Fl_File_Chooser::favorites_label = german ? "Favoriten" : "Favorites";
+  Fl_File_Chooser::filename_label = german ? "Name:" : "Filename:";
+  Fl_File_Chooser::filesystems_label = german ? "Laufwerke" : "File Systems";
+  Fl_File_Chooser::manage_favorites_label = german ? "Favoriten verwalten" : "Manage Favorites";
+  Fl_File_Chooser::new_directory_label = german ? "Neues Verzeichnis?" : "New Directory?";
+  Fl_File_Chooser::new_directory_tooltip =
+      german ? "Ein neues Verzeichnis anlegen." : "Create a new directory.";
+  Fl_File_Chooser::preview_label = german ? "Vorschau" : "Preview";
+  Fl_File_Chooser::save_label = german ? "Speichern" : "Save";
+  Fl_File_Chooser::show_label = german ? "Zeigen:" : "Show:";
+  Fl_File_Chooser::hidden_label = german ? "Versteckte Dateien zeigen" : "Show hidden files";
+}
+
 std::string ChooseFolder(const std::string& title, const std::string& start) {
   if (!ui::DisplayAvailable()) return "";
   std::filesystem::path folder(start);
   std::error_code ec;
   while (!folder.empty() && folder != folder.root_path() && !std::filesystem::is_directory(folder, ec))
     folder = folder.parent_path();
-  Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
-  chooser.title(title.c_str());
+  // The toolkit's own chooser, not the desktop's, which would speak the
+  // desktop's language; its buttons fitted to the words they carry.
   std::string directory = folder.string();
-  if (!directory.empty()) chooser.directory(directory.c_str());
-  if (chooser.show() != 0 || !chooser.filename()) return "";
-  return chooser.filename();
+  Fl_File_Chooser chooser(directory.empty() ? nullptr : directory.c_str(), "*",
+                          Fl_File_Chooser::DIRECTORY, title.c_str());
+  chooser.preview(0);
+  chooser.show();
+  if (Fl_Window* shown = Fl::modal()) FitButtonLabels(*shown);
+  while (chooser.shown()) Fl::wait();
+  if (chooser.count() == 0 || !chooser.value()) return "";
+  return chooser.value();
 }
 
 }  // namespace velva::installer

@@ -83,7 +83,12 @@ bool AskReplaceFile(const InstallerTexts& texts, const std::string& newFile,
 FileVersionLines FileVersionLinesOf(const std::string& path, const std::string& notAvailable);
 
 // The folder chooser: `title`, starting at `start` (or its nearest existing
-// parent); the chosen folder or "".
+// parent); the chosen folder or "". It is the toolkit's own chooser, so that
+// all its words are in the wizard's language (see UseFolderChooserWords).
 std::string ChooseFolder(const std::string& title, const std::string& start);
+
+// The folder chooser's words (buttons, check boxes, questions), which no
+// language file carries: German for `textLanguage` 7, else English.
+void UseFolderChooserWords(int textLanguage);
 
 }  // namespace velva::installer

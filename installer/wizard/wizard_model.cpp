@@ -49,6 +49,10 @@ std::string AppendComponent(const std::string& folder, const std::string& name) 
 
 }  // namespace
 
+const char* NotCompletedStatus(int textLanguage) {
+  return textLanguage == 7 ? "Installation nicht abgeschlossen" : "Installation not completed";
+}
+
 bool IsStartableProgram(const std::string& progExe) {
   size_t dot = progExe.rfind('.');
   if (dot == std::string::npos) return false;
@@ -347,7 +351,7 @@ void WizardModel::SetProgress(int64_t done, int64_t total) {
 
 void WizardModel::EndInstallation(bool completed) {
   Hide(kProgress);
-  SetStatus(completed ? texts_[35] : std::string(kNotCompletedStatus));
+  SetStatus(completed ? texts_[35] : std::string(NotCompletedStatus(settings_.textLanguage)));
   if (!completed) startProgram_ = false;
   if (IsStartableProgram(settings_.progExe) && completed) {
     checked_[kRunBox] = startProgram_;

@@ -48,8 +48,9 @@ std::string StartMenuFieldRule(const std::string& text, const std::string& deriv
 std::string PickedStartMenuFolder(const std::string& picked, const std::string& derived);
 
 // The last page's status when the program files could not all be written and
-// the installation was undone (the language files have no text for it).
-inline constexpr const char* kNotCompletedStatus = "Installation not completed";
+// the installation was undone (the language files have no text for it), in
+// the language of the texts: 7 German, any other English.
+const char* NotCompletedStatus(int textLanguage);
 
 class WizardModel {
  public:

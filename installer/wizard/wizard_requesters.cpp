@@ -29,11 +29,13 @@ void WizardRequesters::Message(const std::string& title, const std::string& text
 }
 
 bool WizardRequesters::AskYesNo(const std::string& title, const std::string& text) {
-  return ui::AskQuestion(title, text, ui::BoxIcon::Question, {texts_[68], texts_[69]}, 0) == 0;
+  // Yes is the default; a yes/no question has no cancel, so Escape does nothing.
+  return ui::AskQuestion(title, text, ui::BoxIcon::Question, {texts_[68], texts_[69]}, 0, -1) == 0;
 }
 
 bool WizardRequesters::AskOkCancel(const std::string& title, const std::string& text) {
-  return ui::AskQuestion(title, text, ui::BoxIcon::Warning, {"OK", texts_[64]}, 1) == 0;
+  // Cancel is preselected and answers Escape.
+  return ui::AskQuestion(title, text, ui::BoxIcon::Warning, {"OK", texts_[64]}, 1, 1) == 0;
 }
 
 bool WizardRequesters::AdminLogin() {

@@ -15,9 +15,13 @@
 #include <map>
 #include <system_error>
 
+#include "installer/wizard/requester_windows.h"
 #include "installer/wizard/rich_text_view.h"
 #include "installer/wizard/wizard_fonts.h"
 #include "installer/wizard/wizard_pictures.h"
+#include "platform/ui/fltk_dialog_button.h"
+#include "platform/ui/fltk_label_fit.h"
+#include "platform/ui/fltk_window_hints.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/folders.h"
 
@@ -59,15 +63,27 @@ class FieldInput : public Fl_Input {
   }
 };
 
-// The window ignores Escape: the wizard ends through its buttons. After its
-// first drawing it asks for the work that can wait (`afterFirstDraw`).
+// Return that the focused control did not use presses the page's default
+// button and nothing else (it reaches the window as the focus's last parent,
+// before the panels under the pointer could take it to move the focus on);
+// Escape presses Cancel while the page offers it and does nothing else (the
+// toolkit would close the window). After its first drawing the window asks
+// for the work that can wait (`afterFirstDraw`).
 class WizardFrame : public Fl_Double_Window {
  public:
   WizardFrame(int w, int h) : Fl_Double_Window(w, h) {}
   int handle(int event) override {
-    if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) return 1;
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && ui::IsReturnKey(Fl::event_key())) {
+      ui::PressDefaultButton(*this);
+      return 1;
+    }
+    if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+      if (cancel && cancel->visible() && cancel->active()) cancel->do_callback();
+      return 1;
+    }
     return Fl_Double_Window::handle(event);
   }
+  Fl_Widget* cancel = nullptr;
   void draw() override {
     Fl_Double_Window::draw();
     if (afterFirstDraw) Fl::add_timeout(0.0, afterFirstDraw, afterFirstDrawData);
@@ -116,6 +132,8 @@ struct WizardWindow::Widgets {
   bool licenceTooLarge = false;
   bool viewersFilled = false;
   bool closedByRequest = false;
+  int focusedDefault = 0;  // the default button the focus was last put on (0: none yet)
+  std::map<Fl_Widget*, Fl_Fontsize> labelSizes;  // the font size a label is fitted from
   WizardWindow* owner = nullptr;
   std::map<Fl_Widget*, std::function<void()>> actions;
 };
@@ -161,6 +179,15 @@ Button* MakeButton(int x, int y, int w, int h, const std::string& text, int font
   return b;
 }
 
+// A push button of the buttons row or the settings page; the page's default
+// (Next, Install, Finish) answers Return.
+ui::DialogButton* PushButton(int x, int y, int w, int h, const std::string& text, int font,
+                             bool isDefault = false) {
+  auto* b = MakeButton<ui::DialogButton>(x, y, w, h, text, font);
+  b->SetDefault(isDefault);
+  return b;
+}
+
 }  // namespace
 
 WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& texts,
@@ -170,6 +197,7 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
   w.owner = this;
   auto& id = w.byId;
   const InstallerTexts& t = texts;
+  UseFolderChooserWords(settings.textLanguage);
   w.window = std::make_unique<WizardFrame>(kWidth, kHeight);
   w.window->copy_label(WindowTitle(settings).c_str());
   w.window->begin();
@@ -209,10 +237,10 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
   id[kSettingsPanel] = Panel(0, 50, 480, 250, false);
   id[kFolderLabel] = Text(10, 80, 375, 15, t[24], 4, false, false);
   id[kFolderField] = Field(10, 105, 300, 20);
-  id[kFolderButton] = MakeButton<Fl_Button>(315, 105, 65, 20, t[65], 0);
+  id[kFolderButton] = PushButton(315, 105, 65, 20, t[65], 0);
   id[kMenuLabel] = Text(10, 165, 375, 15, t[25], 4, false, false);
   id[kMenuField] = Field(10, 190, 175, 20);
-  id[kMenuButton] = MakeButton<Fl_Button>(190, 190, 65, 20, t[65], 0);
+  id[kMenuButton] = PushButton(190, 190, 65, 20, t[65], 0);
   id[kNoMenuBox] = MakeButton<Fl_Check_Button>(10, 215, 370, 15, t[26], 1);
   id[kDesktopBox] = MakeButton<Fl_Check_Button>(10, 275, 370, 15, t[27], 3);
   static_cast<Fl_Group*>(id[kSettingsPanel])->end();
@@ -253,14 +281,19 @@ WizardWindow::WizardWindow(const SetupSettings& settings, const InstallerTexts& 
   link->labelcolor(kLinkColour);
   link->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   id[kLink] = link;
-  id[kBack] = MakeButton<Fl_Button>(250, 307, 65, 22, "< " + t[62], 0);
-  id[kNext] = MakeButton<Fl_Button>(320, 307, 65, 22, t[61] + " >", 0);
-  id[kInstall] = MakeButton<Fl_Button>(325, 307, 80, 22, t[66], 6);
-  id[kCancel] = MakeButton<Fl_Button>(415, 307, 60, 22, t[64], 0);
-  id[kFinish] = MakeButton<Fl_Button>(415, 307, 60, 22, t[67], 0);
+  id[kBack] = PushButton(250, 307, 65, 22, "< " + t[62], 0);
+  id[kNext] = PushButton(320, 307, 65, 22, t[61] + " >", 0, true);
+  id[kInstall] = PushButton(325, 307, 80, 22, t[66], 6, true);
+  id[kCancel] = PushButton(415, 307, 60, 22, t[64], 0);
+  id[kFinish] = PushButton(415, 307, 60, 22, t[67], 0, true);
   auto* line = new Fl_Box(0, 300, 483, 2);
   line->box(FL_ENGRAVED_FRAME);
   w.window->end();
+  w.window->cancel = id[kCancel];
+  for (auto& [number, widget] : id) {
+    w.labelSizes[widget] = widget->labelsize();
+    ui::FitLabel(*widget);
+  }
   w.window->position((Fl::w() - kWidth) / 2, (Fl::h() - kHeight) / 2);
 
   std::string licence = FirstTextFile(setupFolder, "licence");
@@ -297,6 +330,7 @@ bool WizardWindow::LicenceTooLarge() const { return w_->licenceTooLarge; }
 void WizardWindow::Show() {
   Fl::event_dispatch(DispatchUnlessDiscarding);
   w_->window->show();
+  ui::AskForNoCloseBox(*w_->window);
   Sync();
   w_->window->afterFirstDraw = FillViewersSoon;
   w_->window->afterFirstDrawData = this;
@@ -342,10 +376,13 @@ void SetShown(Fl_Widget* w, bool shown) {
   if (!shown && w->visible()) w->hide();
 }
 
-void SetLabel(Fl_Widget* w, const std::string& text) {
+// A changed label is fitted again from the control's own font size.
+void SetLabel(Fl_Widget* w, const std::string& text, Fl_Fontsize size) {
   std::string label = ui::LabelText(text);
   if (!w->label() || label != w->label()) {
     w->copy_label(label.c_str());
+    w->labelsize(size);
+    ui::FitLabel(*w);
     w->redraw_label();
   }
 }
@@ -413,7 +450,8 @@ void WizardWindow::Sync() {
       widget->deactivate();
     }
   }
-  for (int id : {kHeaderTitle, kSubtitle, kStatus}) SetLabel(Widget(id), m.Text(id));
+  for (int id : {kHeaderTitle, kSubtitle, kStatus})
+    SetLabel(Widget(id), m.Text(id), w_->labelSizes[Widget(id)]);
   for (int id : {kFolderField, kMenuField}) {
     auto* input = static_cast<Fl_Input*>(Widget(id));
     if (m.Text(id) != input->value()) input->value(m.Text(id).c_str());
@@ -433,7 +471,25 @@ void WizardWindow::Sync() {
   }
   if (log->size() > 0) log->bottomline(log->size());
   static_cast<Fl_Progress*>(Widget(kProgress))->value(float(m.ProgressPercent()));
+  FocusDefaultButton();
   w_->window->redraw();
+}
+
+// When another default button comes up (a new page, Finish after the
+// installation) the focus goes to it; where it waits for a choice (the
+// licence page) to the first option instead.
+void WizardWindow::FocusDefaultButton() {
+  if (!w_->window->shown()) return;
+  WizardModel& m = *w_->model;
+  int current = 0;
+  for (int id : {kNext, kInstall, kFinish})
+    if (m.Visible(id)) current = id;
+  const int key = current + 100 * m.Page();
+  if (current == 0 || key == w_->focusedDefault) return;
+  w_->focusedDefault = key;
+  Fl_Widget* target = Widget(current);
+  if (!m.Enabled(current) && m.Visible(kAccept)) target = Widget(kAccept);
+  target->take_focus();
 }
 
 }  // namespace velva::installer

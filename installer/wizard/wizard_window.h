@@ -66,6 +66,7 @@ class WizardWindow {
  private:
   void Connect();
   void On(int id, std::function<void()> action);
+  void FocusDefaultButton();
   struct Widgets;
   std::unique_ptr<Widgets> w_;
 };

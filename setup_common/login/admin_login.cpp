@@ -8,6 +8,8 @@
 #include <FL/Fl_Secret_Input.H>
 
 #include "platform/os/secure_memory.h"
+#include "platform/ui/fltk_dialog_button.h"
+#include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/elevation.h"
 
@@ -65,7 +67,7 @@ struct LoginWindow::Widgets {
   Fl_Double_Window window{kWidth, kHeight};
   Fl_Input* user = nullptr;
   Fl_Secret_Input* password = nullptr;
-  Fl_Button* login = nullptr;
+  ui::DialogButton* login = nullptr;
   bool succeeded = false;
 };
 
@@ -81,16 +83,20 @@ LoginWindow::LoginWindow(const LoginTexts& texts, LoginAttempt attempt,
   w.window.begin();
   auto* frame = new Fl_Box(10, 10, 240, 85);
   frame->box(FL_ENGRAVED_FRAME);
-  RightText(20, 27, 90, 15, texts.user);
+  Fl_Box* userLabel = RightText(20, 27, 90, 15, texts.user);
   w.user = new Fl_Input(115, 25, 120, 20);
-  RightText(20, 62, 90, 15, texts.password);
+  Fl_Box* passwordLabel = RightText(20, 62, 90, 15, texts.password);
+  ui::FitLabelsTogether({userLabel, passwordLabel});
   w.password = new Fl_Secret_Input(115, 60, 120, 20);
   w.user->textsize(kDialogTextSize);
   w.password->textsize(kDialogTextSize);
-  w.login = new Fl_Button(90, 104, 80, 22);
+  // The default button: Return in either field logs in.
+  w.login = new ui::DialogButton(90, 104, 80, 22);
   w.login->copy_label(ui::LabelText(texts.button, true).c_str());
   w.login->labelfont(FL_HELVETICA_BOLD);
   w.login->labelsize(13);
+  w.login->SetDefault(true);
+  ui::FitLabel(*w.login);
   w.window.end();
   w.login->callback([](Fl_Widget*, void* data) { static_cast<LoginWindow*>(data)->PressLogin(); },
                     this);

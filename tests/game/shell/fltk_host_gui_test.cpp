@@ -7,6 +7,7 @@
 #include "x_input.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -99,6 +100,28 @@ TEST_F(ShellTest, EscapeKeyInTheRealWindowEndsTheRun) {
   EXPECT_EQ(window.Window()->shown(), true);  // Escape is a key here, not a close request
   ShutdownShell();
   EXPECT_TRUE(PreferencesWritten());
+}
+
+// The game's message box (the cleared pyramid's "You Win !!") has one
+// button, "OK", which a click answers.
+TEST_F(ShellTest, MessageBoxSaysOkAndAClickAnswersIt) {
+  FltkHost host;
+  struct Seen {
+    std::vector<std::string> labels;
+  } seen;
+  Fl::add_timeout(0.3, [](void* data) {
+    Fl_Window* box = Fl::modal();
+    if (!box) return;
+    for (int i = 0; i < box->children(); ++i) {
+      auto* b = dynamic_cast<Fl_Button*>(box->child(i));
+      if (!b) continue;
+      static_cast<Seen*>(data)->labels.push_back(b->label());
+      SendButton(box, ButtonPress, b->x() + b->w() / 2, b->y() + b->h() / 2);
+      SendButton(box, ButtonRelease, b->x() + b->w() / 2, b->y() + b->h() / 2);
+    }
+  }, &seen);
+  host.ShowMessage("You Win !!", "Gratulation - Du hast es geschafft !!", MessageIcon::Information);
+  EXPECT_EQ(seen.labels, std::vector<std::string>{"OK"});
 }
 
 }  // namespace

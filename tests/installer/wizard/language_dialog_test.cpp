@@ -1,12 +1,15 @@
+#include <gtest/gtest.h>  // before the X headers, whose macros it would meet
+
 #include "installer/wizard/language_dialog.h"
 
 #include <FL/Fl.H>
-#include <gtest/gtest.h>
+#include <FL/x.H>
 
 #include <functional>
 #include <string>
 
 #include "platform/ui/display.h"
+#include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
 namespace ui = velva::ui;
@@ -58,11 +61,42 @@ TEST_F(LanguageDialogTest, OkWithTheFirstLineGivesTheFirstFile) {
   EXPECT_EQ(file, "deutsch.lng");
 }
 
-TEST_F(LanguageDialogTest, ClosingTheWindowGivesNoFile) {
-  std::string file = ChooseLanguageFile(kTwo, [](LanguageDialog& dialog) {
-    Later([&dialog] { dialog.Close(); });
+// The dialog's own window, found on the X server by its title.
+Window DialogWindow() {
+  XSync(fl_display, False);
+  for (int i = 0; i < 20; ++i) {
+    Fl::wait(0.02);
+    if (Window w = velva::testing::FindWindowNamed(fl_display, " Drovanix")) return w;
+  }
+  return 0;
+}
+
+TEST_F(LanguageDialogTest, CloseRequestGivesNoFileAndNoCloseBoxIsOffered) {
+  bool asked = false;
+  std::string file = ChooseLanguageFile(kTwo, [&](LanguageDialog&) {
+    Window w = DialogWindow();
+    ASSERT_NE(w, 0u);
+    asked = velva::testing::AsksForNoCloseBox(velva::testing::MotifHints(fl_display, w));
+    Later([w] { velva::testing::SendCloseRequest(fl_display, w); });
   });
+  EXPECT_TRUE(asked);
   EXPECT_EQ(file, "");
+}
+
+TEST_F(LanguageDialogTest, OkByClickAndByReturnEscapeDoesNothing) {
+  std::string clicked = ChooseLanguageFile(kTwo, [](LanguageDialog&) {
+    Window w = DialogWindow();
+    Later([w] { velva::testing::Click(fl_display, w, 70, 41); });  // OK (40, 32, 60 x 18)
+  });
+  EXPECT_EQ(clicked, "deutsch.lng");
+  std::string keyed = ChooseLanguageFile(kTwo, [](LanguageDialog&) {
+    Window w = DialogWindow();
+    Later([w] {
+      velva::testing::PressKey(fl_display, w, XK_Escape);  // no cancel here: nothing
+      velva::testing::PressKey(fl_display, w, XK_Return);
+    });
+  });
+  EXPECT_EQ(keyed, "deutsch.lng");
 }
 
 TEST_F(LanguageDialogTest, LabelsWithMenuCharactersStayAsTheyAre) {

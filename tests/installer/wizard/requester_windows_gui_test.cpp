@@ -1,24 +1,35 @@
 // The requesters under X: the login (a wrong password gives the message and
 // empty fields, PAM decided by a test service), the start-menu tree (order,
-// nesting, preselection, Apply with and without a selection) and the
-// file-version window (lines, No and Yes, close requests ignored).
+// nesting, preselection, Apply with and without a selection), the
+// file-version window (lines, No and Yes, close requests ignored) and the
+// wizard's message boxes; every button clicked and pressed from the keyboard.
 #include <gtest/gtest.h>  // before the X headers, whose macros it would meet
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Tree.H>
+#include <FL/fl_draw.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 #include <filesystem>
 #include <fstream>
 
+#include "installer/wizard/language_dialog.h"
 #include "installer/wizard/requester_windows.h"
+#include "installer/wizard/wizard_requesters.h"
+#include "platform/gfx/image.h"
+#include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/login/admin_login.h"
 #include "tests/setup_common/test_environment.h"
+#include "tests/support/fltk_widgets.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
+using velva::testing::ButtonLabelled;
+using velva::testing::CollectLabels;
+using velva::testing::CollectUnfitting;
 namespace setup = velva::setup;
 namespace os = velva::os;
 
@@ -36,6 +47,34 @@ void Later(std::function<void()> step, double seconds = 0.1) {
 
 void ClickAt(Fl_Window* window, int x, int y) {
   velva::testing::Click(fl_display, fl_xid(window), x, y);
+}
+
+void KeyIn(Fl_Window* window, KeySym key, bool shift = false) {
+  velva::testing::PressKey(fl_display, fl_xid(window), key, shift);
+}
+
+void ClickButton(Fl_Window& window, const std::string& label) {
+  Fl_Button* b = ButtonLabelled(window, label);
+  ASSERT_NE(b, nullptr) << label;
+  ClickAt(&window, b->x() + b->w() / 2, b->y() + b->h() / 2);
+}
+
+// `action` on the modal window that is up a moment from now: a box or
+// requester the code under test opened.
+void OnModal(std::function<void(Fl_Window&)> action, double seconds = 0.3) {
+  Later([action] {
+    Fl_Window* w = Fl::modal();
+    ASSERT_NE(w, nullptr);
+    action(*w);
+  }, seconds);
+}
+
+// The labels of every push button of a window, left to right.
+std::vector<std::string> ButtonLabels(Fl_Window& window) {
+  std::vector<std::string> labels;
+  for (int i = 0; i < window.children(); ++i)
+    if (auto* b = dynamic_cast<Fl_Button*>(window.child(i)); b && b->label()) labels.push_back(b->label());
+  return labels;
 }
 
 InstallerTexts Texts() {
@@ -185,6 +224,237 @@ TEST_F(RequesterWindowsTest, FileVersionWindowShowsBothFilesAndWaitsForYesOrNo) 
 
   FileVersionWindow again(texts_, "velvadeck_de.exe", a, b, nullptr);
   EXPECT_TRUE(again.Run([&](FileVersionWindow& w) { Later([&] { ClickAt(w.Window(), 130, 220); }); }));
+}
+
+TEST_F(RequesterWindowsTest, LoginByKeyboardAndItsErrorBoxByClick) {
+  setup::LoginTexts t{texts_[57], texts_[58], texts_[59], texts_[60], texts_[47], texts_[48]};
+  int attempts = 0;
+  setup::LoginAttempt attempt = [&](const std::string&, std::string& password) {
+    password.assign(password.size(), '\0');
+    return ++attempts == 1 ? setup::LoginOutcome::Refused : setup::LoginOutcome::Accepted;
+  };
+  std::vector<std::string> boxButtons;
+  setup::LoginWindow window(t, attempt, [](const std::string& title, const std::string& text) {
+    velva::ui::ShowMessageBox(title, text, velva::ui::BoxIcon::Error);
+  });
+  bool ok = window.Run([&](setup::LoginWindow& w) {
+    w.Type("admin", "wrong");
+    Later([&] { KeyIn(w.Window(), XK_Return); });  // in the user field: the default, Login
+    OnModal([&](Fl_Window& box) {
+      boxButtons = ButtonLabels(box);
+      ClickButton(box, "OK");
+      Later([&] {
+        EXPECT_TRUE(w.Window()->shown());
+        w.Type("admin", "right");
+        KeyIn(w.Window(), XK_Tab);  // to the password field
+        KeyIn(w.Window(), XK_Tab);  // to Login
+        KeyIn(w.Window(), XK_Return);
+      });
+    }, 0.4);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
+
+  setup::LoginWindow escaped(t, attempt, {});
+  EXPECT_FALSE(escaped.Run([&](setup::LoginWindow& w) { Later([&] { KeyIn(w.Window(), XK_Escape); }); }));
+}
+
+TEST_F(RequesterWindowsTest, StartMenuTreeByKeyboardAndItsErrorBox) {
+  std::vector<std::string> paths = {"Games", "Games/Cards", "Tools"};
+  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", nullptr);
+  std::string picked = window.Run([&](StartMenuWindow& w) {
+    EXPECT_EQ(Fl::focus(), w.Tree());
+    Later([&] { KeyIn(w.Window(), XK_Return); });  // Return in the tree is Apply's
+  });
+  EXPECT_EQ(picked, "Games/Cards");
+
+  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", nullptr);
+  std::vector<std::string> boxButtons;
+  std::string kept = none.Run([&](StartMenuWindow& w) {
+    Later([&] {
+      KeyIn(w.Window(), XK_Tab);  // to Apply
+      KeyIn(w.Window(), XK_space);
+    });
+    OnModal([&](Fl_Window& box) {
+      boxButtons = ButtonLabels(box);
+      KeyIn(&box, XK_Return);
+    }, 0.4);
+  });
+  EXPECT_EQ(kept, "Elsewhere");
+  EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
+
+  StartMenuWindow escaped(texts_, StartMenuItems(paths), "Tools", nullptr);
+  EXPECT_EQ(escaped.Run([&](StartMenuWindow& w) { Later([&] { KeyIn(w.Window(), XK_Escape); }); }), "");
+}
+
+TEST_F(RequesterWindowsTest, FileVersionWindowByKeyboardWithoutCloseBox) {
+  FileVersionLines lines{"1.0", "Deutsch", "Spiel"};
+  struct Case {
+    std::vector<KeySym> keys;
+    bool answer;
+  };
+  const Case cases[] = {{{XK_Return}, true}, {{XK_Tab, XK_Return}, false}, {{XK_Tab, XK_space}, false},
+                        {{XK_Escape, XK_Return}, true}};
+  for (const Case& c : cases) {
+    FileVersionWindow window(texts_, "a.dll", lines, lines, nullptr);
+    std::vector<long> hints;
+    bool answer = window.Run([&](FileVersionWindow& w) {
+      hints = velva::testing::MotifHints(fl_display, fl_xid(w.Window()));
+      velva::testing::SendCloseRequest(fl_display, fl_xid(w.Window()));  // ignored
+      Later([&w, &c] {
+        for (KeySym k : c.keys) KeyIn(w.Window(), k);
+      });
+    });
+    EXPECT_EQ(answer, c.answer) << c.keys.size();
+    EXPECT_TRUE(velva::testing::AsksForNoCloseBox(hints));
+  }
+}
+
+TEST_F(RequesterWindowsTest, WizardBoxesAnswerWithTheButtonPressed) {
+  InstallerTexts german = texts_;
+  german[64] = "Abbrechen";
+  german[68] = "Ja";
+  german[69] = "Nein";
+  WizardRequesters ui(german, {});
+  struct Case {
+    bool okCancel;
+    std::function<void(Fl_Window&)> act;
+    bool answer;
+  };
+  const Case cases[] = {
+      {true, [](Fl_Window& b) { ClickButton(b, "OK"); }, true},
+      {true, [](Fl_Window& b) { ClickButton(b, "Abbrechen"); }, false},
+      {true, [](Fl_Window& b) { KeyIn(&b, XK_Return); }, false},  // Cancel is preselected
+      {true, [](Fl_Window& b) { KeyIn(&b, XK_Escape); }, false},
+      {true, [](Fl_Window& b) { KeyIn(&b, XK_Tab); KeyIn(&b, XK_Return); }, true},
+      {false, [](Fl_Window& b) { ClickButton(b, "Ja"); }, true},
+      {false, [](Fl_Window& b) { ClickButton(b, "Nein"); }, false},
+      {false, [](Fl_Window& b) { KeyIn(&b, XK_Return); }, true},
+      {false, [](Fl_Window& b) { KeyIn(&b, XK_Tab); KeyIn(&b, XK_Return); }, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::vector<std::string> labels;
+    OnModal([&](Fl_Window& box) {
+      labels = ButtonLabels(box);
+      c.act(box);
+    });
+    bool answer = c.okCancel ? ui.AskOkCancel("Drovanix - Warnung", "Programm beenden!")
+                             : ui.AskYesNo("Dateiendung", "Verknuepfen?");
+    EXPECT_EQ(answer, c.answer) << "case " << n;
+    const std::vector<std::string> want =
+        c.okCancel ? std::vector<std::string>{"OK", "Abbrechen"} : std::vector<std::string>{"Ja", "Nein"};
+    EXPECT_EQ(labels, want) << "case " << n;
+    ++n;
+  }
+  std::vector<std::string> labels;
+  OnModal([&](Fl_Window& box) {
+    labels = ButtonLabels(box);
+    ClickButton(box, "OK");
+  });
+  ui.Message("Fehler", "Kein gueltiger Ordner.", setup::MessageIcon::Error);
+  EXPECT_EQ(labels, std::vector<std::string>{"OK"});
+}
+
+// Saves what `window` shows when VELVA_SCREENSHOTS names a folder.
+void Screenshot(Fl_Window& window, const std::string& name) {
+  const char* dir = std::getenv("VELVA_SCREENSHOTS");
+  if (!dir) return;
+  XSync(fl_display, False);
+  for (int i = 0; i < 10; ++i) Fl::wait(0.03);
+  window.redraw();
+  Fl::flush();
+  window.make_current();
+  uchar* rgb = fl_read_image(nullptr, 0, 0, window.w(), window.h());
+  if (!rgb) return;
+  std::vector<velva::gfx::Pixel> pixels(size_t(window.w()) * size_t(window.h()));
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = velva::gfx::RGBA(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255);
+  delete[] rgb;
+  velva::gfx::WritePng(std::string(dir) + "/" + name + ".png", pixels.data(), window.w(), window.h(),
+                       window.w(), false);
+}
+
+TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
+  const InstallerTexts german =
+      LoadInstallerTexts(VELVA_TEST_DATA_DIR "/../../packaging/deutsch.lng", "Velvadeck", "0.15");
+  ASSERT_EQ(german[63], "Übernehmen");
+  const InstallerTexts english = texts_;
+  for (const InstallerTexts* t : {&german, &english}) {
+    const std::string tag = t == &german ? "de_" : "en_";
+    std::vector<std::string> unfitting;
+    auto check = [&](Fl_Window& window, const std::string& name) {
+      CollectUnfitting(window, unfitting);
+      Screenshot(window, tag + name);
+    };
+    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten"}), "Spiele", nullptr);
+    menu.Run([&](StartMenuWindow& w) {
+      check(*w.Window(), "startmenu");
+      Later([&] { w.Close(); });
+    });
+    const FileVersionLines none{"2007-04-11  12:00", (*t)[56], (*t)[56]};
+    const FileVersionLines some{"0.15.0.0", "Deutsch (Deutschland)", "Velvadeck Kartenspiele"};
+    FileVersionWindow version(*t, "Velvadeck.exe", none, some, nullptr);
+    version.Run([&](FileVersionWindow& w) {
+      check(*w.Window(), "fileversion");
+      Later([&] { w.PressNo(); });
+    });
+    setup::LoginWindow login({(*t)[57], (*t)[58], (*t)[59], (*t)[60], (*t)[47], (*t)[48]}, {}, {});
+    login.Run([&](setup::LoginWindow& w) {
+      check(*w.Window(), "login");
+      Later([&] { w.Close(); });
+    });
+    WizardRequesters boxes(*t, {});
+    for (const char* box : {"warning", "question", "error"}) {
+      OnModal([&, box](Fl_Window& w) {
+        check(w, std::string("box_") + box);
+        KeyIn(&w, XK_Return);
+      });
+      if (box == std::string("warning")) {
+        boxes.AskOkCancel((*t)[40], (*t)[41] + "\n" + (*t)[42]);
+      } else if (box == std::string("question")) {
+        boxes.AskYesNo((*t)[43], (*t)[44]);
+      } else {
+        boxes.Message((*t)[45], (*t)[46], setup::MessageIcon::Error);
+      }
+    }
+    EXPECT_EQ(unfitting, std::vector<std::string>{}) << tag;
+  }
+  bool fits = false;
+  ChooseLanguageFile("deutsch.lng#7|english.lng#9|", [&](LanguageDialog& dialog) {
+    std::vector<std::string> unfitting;
+    CollectUnfitting(*Fl::modal(), unfitting);
+    Screenshot(*Fl::modal(), "language");
+    fits = unfitting.empty();
+    Later([&dialog] { dialog.PressOk(); });
+  });
+  EXPECT_TRUE(fits);
+}
+
+TEST_F(RequesterWindowsTest, FolderChooserSpeaksTheTextsLanguage) {
+  for (int language : {7, 0}) {
+    UseFolderChooserWords(language);
+    std::vector<std::string> labels;
+    const std::string cancel = language == 7 ? "Abbrechen" : "Cancel";
+    bool cancelFits = false;
+    OnModal([&](Fl_Window& chooser) {
+      CollectLabels(chooser, labels);
+      Fl_Button* button = ButtonLabelled(chooser, cancel);
+      cancelFits = button && velva::ui::LabelFits(*button);
+      ClickButton(chooser, cancel);
+    }, 0.5);
+    EXPECT_EQ(ChooseFolder("Bitte wählen Sie ein Verzeichnis", env_.Root()), "");
+    EXPECT_NE(std::find(labels.begin(), labels.end(), cancel), labels.end());
+    EXPECT_TRUE(cancelFits) << cancel;
+    if (language == 7) {
+      for (const char* english : {"Cancel", "Show:", "Favorites", "Preview", "Filename:"})
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), english), labels.end()) << english;
+    }
+  }
+  OnModal([](Fl_Window& chooser) { KeyIn(&chooser, XK_Return); }, 0.5);  // OK: the start folder
+  std::string picked = ChooseFolder("Verzeichnis", env_.Root());
+  EXPECT_EQ(picked.rfind(env_.Root(), 0), 0u) << picked;
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST(WizardInstallation, UnwrittenProgramFilesUndoAndSaySo) {
   EXPECT_FALSE(RunWizardInstallation(f.model, actions, ui, "/tmp/setup/"));
   const std::vector<std::string> want = {"folder /opt/Maker/Velvadeck/", "files+progress", "undo"};
   EXPECT_EQ(actions.calls, want);
-  EXPECT_EQ(f.model.Text(kStatus), kNotCompletedStatus);
+  EXPECT_EQ(f.model.Text(kStatus), "Installation not completed");
   bool named = false;
   for (const std::string& line : f.model.Log()) named |= line.find("Velvadeck.exe") != std::string::npos;
   EXPECT_TRUE(named);
@@ -313,6 +313,18 @@ TEST(WizardInstallation, UnwrittenUninstallDataUndoesBothForms) {
   EXPECT_FALSE(RunSilentInstallation(Delivered(), silent, "/tmp/setup/", err));
   EXPECT_EQ(silent.calls.back(), "undo");
   EXPECT_NE(err.str().find("could not write /opt/Maker/Velvadeck/uninstall.dat"), std::string::npos);
+}
+
+TEST(WizardInstallation, NotCompletedInTheLanguageOfTheTexts) {
+  SetupSettings german = Delivered();
+  german.textLanguage = 7;
+  Fixture f(german);
+  ToInstallPage(f.model);
+  RecordingActions actions;
+  actions.programFilesWritten = false;
+  CountingRequesters ui;
+  RunWizardInstallation(f.model, actions, ui, "/tmp/setup/");
+  EXPECT_EQ(f.model.Text(kStatus), "Installation nicht abgeschlossen");
 }
 
 TEST(WizardEnd, CancelBeforeInstallStartsNothing) {

@@ -21,12 +21,14 @@
 #include "platform/ui/message_box.h"
 #include "tests/installer/wizard/wizard_fakes.h"
 #include "tests/setup_common/test_environment.h"
+#include "tests/support/fltk_widgets.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
 using namespace velva::installer::control;
 using velva::installer::testing::CountingRequesters;
 using velva::installer::testing::RecordingActions;
+using velva::testing::CollectUnfitting;
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,10 +87,21 @@ class WizardWindowTest : public ::testing::Test {
     Write("readme.txt", "Readme\n");
   }
 
-  std::unique_ptr<WizardWindow> Open() {
+  // The delivered setup.ini and language file with the test's pictures,
+  // licence and readme.
+  void DeliveredPackage() {
+    Delivered();
+    const std::string packaging = VELVA_TEST_DATA_DIR "/../../packaging/";
+    for (const char* name : {"setup.ini", "deutsch.lng"})
+      fs::copy_file(packaging + name, folder_ + name, fs::copy_options::overwrite_existing);
+  }
+
+  // `languageFile` "" gives the built-in English texts.
+  std::unique_ptr<WizardWindow> Open(const std::string& languageFile = "") {
     ReadStartSettings(folder_, settings_);
     ReadSetupSettings(folder_, {}, settings_);
-    texts_ = LoadInstallerTexts(folder_, settings_.titel, settings_.version);  // the defaults
+    texts_ = LoadInstallerTexts(folder_ + languageFile, settings_.titel, settings_.version);
+    settings_.textLanguage = languageFile.empty() ? 0 : 7;
     auto window = std::make_unique<WizardWindow>(settings_, texts_, folder_);
     window->Show();
     Pump();
@@ -101,6 +114,26 @@ class WizardWindowTest : public ::testing::Test {
     ASSERT_NE(w, nullptr);
     velva::testing::Click(fl_display, fl_xid(window.Window()), w->x() + w->w() / 2,
                           w->y() + w->h() / 2);
+    Pump();
+  }
+
+  // Install (button 8) runs the installation step with `actions`, flushing
+  // the window's events between its steps as the real run does.
+  void InstallThrough(WizardWindow& window, RecordingActions& actions) {
+    window.install = [this, &window, &actions] {
+      struct Flushing : CountingRequesters {
+        WizardWindow* w;
+        void Flush() override { w->Flush(); }
+      } flushing;
+      flushing.w = &window;
+      RunWizardInstallation(window.Model(), actions, flushing, folder_);
+    };
+  }
+
+  // A key pressed in the wizard window, as the X server delivers it.
+  void Key(WizardWindow& window, KeySym key, bool shift = false) {
+    velva::testing::PressKey(fl_display, fl_xid(window.Window()), key, shift);
+    XSync(fl_display, False);
     Pump();
   }
 
@@ -191,14 +224,7 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
     XSync(fl_display, False);
     window->Flush();
   };
-  window->install = [&] {
-    struct Flushing : CountingRequesters {
-      WizardWindow* w;
-      void Flush() override { w->Flush(); }
-    } flushing;
-    flushing.w = window.get();
-    RunWizardInstallation(m, actions, flushing, folder_);
-  };
+  InstallThrough(*window, actions);
   ClickOn(*window, kInstall);
   EXPECT_FALSE(m.Cancelled());
   EXPECT_TRUE(m.Installed());
@@ -235,13 +261,105 @@ TEST_F(WizardWindowTest, NoLicenceReadmeOrPicturesSkipsAndShowsNothing) {
   EXPECT_TRUE(window->Model().Cancelled());
 }
 
-TEST_F(WizardWindowTest, CloseBoxBeforeInstallIsCancel) {
+TEST_F(WizardWindowTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
+  DeliveredPackage();
+  for (const std::string language : {"deutsch.lng", ""}) {
+    auto window = Open(language);
+    WizardModel& m = window->Model();
+    const std::string tag = language.empty() ? "en_" : "de_";
+    std::vector<std::string> unfitting;
+    CollectUnfitting(*window->Window(), unfitting);  // every page's fixed labels
+    Screenshot(*window, tag + "page1");
+    for (int page = 2; page <= 5; ++page) {
+      if (page == 3) ClickOn(*window, kAccept);
+      ClickOn(*window, kNext);
+      ASSERT_EQ(m.Page(), page);
+      CollectUnfitting(*window->Window(), unfitting);  // the header and status of each page
+      Screenshot(*window, tag + "page" + std::to_string(page));
+    }
+    RecordingActions actions;
+    CountingRequesters ui;
+    RunWizardInstallation(m, actions, ui, folder_);
+    window->Sync();
+    CollectUnfitting(*window->Window(), unfitting);
+    Screenshot(*window, tag + "finished");
+    EXPECT_EQ(unfitting, std::vector<std::string>{}) << (language.empty() ? "English" : language);
+    if (!language.empty()) {
+      EXPECT_STREQ(window->Widget(kNext)->label(), "Weiter >");
+      EXPECT_STREQ(window->Widget(kFinish)->label(), "Beenden");
+    }
+  }
+}
+
+TEST_F(WizardWindowTest, NoCloseBoxAndACloseRequestBeforeInstallIsCancel) {
   Delivered();
   auto window = Open();
-  window->Window()->do_callback();
+  EXPECT_TRUE(velva::testing::AsksForNoCloseBox(
+      velva::testing::MotifHints(fl_display, fl_xid(window->Window()))));
+  velva::testing::SendCloseRequest(fl_display, fl_xid(window->Window()));
+  XSync(fl_display, False);
+  Pump();
   EXPECT_TRUE(window->Model().Quit());
   EXPECT_TRUE(window->Model().Cancelled());
   EXPECT_TRUE(window->ClosedByRequest());
+}
+
+TEST_F(WizardWindowTest, KeyboardFollowsThePagesDefaultButton) {
+  Delivered();
+  auto window = Open();
+  WizardModel& m = window->Model();
+  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  Key(*window, XK_Return);
+  ASSERT_EQ(m.Page(), 2);
+  EXPECT_EQ(Fl::focus(), window->Widget(kAccept));  // Next waits for the choice
+  Key(*window, XK_Return);
+  EXPECT_EQ(m.Page(), 2);
+  EXPECT_EQ(Fl::focus(), window->Widget(kAccept));
+  Key(*window, XK_space);
+  EXPECT_TRUE(m.Checked(kAccept));
+  Key(*window, XK_Return);  // the focus stays on the option: Return is the default's
+  ASSERT_EQ(m.Page(), 3);
+  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  Key(*window, XK_Tab, true);  // back to "< Back"
+  EXPECT_EQ(Fl::focus(), window->Widget(kBack));
+  Key(*window, XK_Return);  // the focused button, not the default
+  ASSERT_EQ(m.Page(), 2);
+  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  Key(*window, XK_Return);
+  ASSERT_EQ(m.Page(), 3);
+  ClickOn(*window, kFolderField);  // Return in a field is the default button's
+  Key(*window, XK_Return);
+  ASSERT_EQ(m.Page(), 4);
+  Key(*window, XK_KP_Enter);
+  ASSERT_EQ(m.Page(), 5);
+  EXPECT_EQ(Fl::focus(), window->Widget(kInstall));
+
+  RecordingActions actions;
+  InstallThrough(*window, actions);
+  Key(*window, XK_Return);
+  ASSERT_TRUE(m.Installed());
+  EXPECT_EQ(Fl::focus(), window->Widget(kFinish));
+  Key(*window, XK_Escape);  // no Cancel on the last page: nothing happens
+  EXPECT_FALSE(m.Quit());
+  EXPECT_TRUE(window->Window()->shown());
+  Key(*window, XK_Return);
+  EXPECT_TRUE(m.Quit());
+  EXPECT_FALSE(m.Cancelled());
+}
+
+TEST_F(WizardWindowTest, EscapeIsCancelWhereThePageOffersIt) {
+  Delivered();
+  for (int pages : {0, 2}) {
+    auto window = Open();
+    for (int i = 0; i < pages; ++i) {
+      ClickOn(*window, kAccept);
+      ClickOn(*window, kNext);
+    }
+    Key(*window, XK_Escape);
+    EXPECT_TRUE(window->Model().Quit()) << pages;
+    EXPECT_TRUE(window->Model().Cancelled()) << pages;
+    EXPECT_FALSE(window->ClosedByRequest()) << pages;
+  }
 }
 
 }  // namespace
