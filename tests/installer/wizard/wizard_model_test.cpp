@@ -302,7 +302,7 @@ TEST(WizardInstallation, UnwrittenUninstallDataUndoesBothForms) {
   EXPECT_FALSE(RunWizardInstallation(f.model, actions, ui, "/tmp/setup/"));
   EXPECT_EQ(actions.calls.back(), "undo");
   EXPECT_EQ(actions.calls[actions.calls.size() - 2], "uninstall-data");
-  EXPECT_EQ(f.model.Text(kStatus), kNotCompletedStatus);
+  EXPECT_EQ(f.model.Text(kStatus), NotCompletedStatus(Delivered().textLanguage));
   EXPECT_NE(f.model.Log().back().find("uninstall.dat"), std::string::npos);
   EXPECT_FALSE(f.model.Visible(kRunBox));
 
