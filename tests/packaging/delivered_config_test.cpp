@@ -158,6 +158,8 @@ TEST(DeliveredConfig, ReadmeDescribesTheFiveGames) {
                            "f\xC3\xBCnf Kartenspiele"})
     EXPECT_NE(text.find(name), std::string::npos) << name;
   EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "read as UTF-8 throughout";
+  EXPECT_EQ(text.find("zuletzt gespielte"), std::string::npos) << "every start opens FreeCell";
+  EXPECT_NE(text.find("Strg+Z"), std::string::npos) << "FreeCell's undo is told";
 }
 
 }  // namespace
