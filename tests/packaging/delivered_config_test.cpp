@@ -55,6 +55,7 @@ TEST(DeliveredConfig, SetupIniGivesTheDeliveredValues) {
   }
   const velva::setup::IniFile ini = Load("setup.ini");
   EXPECT_EQ(ini.ReadString("StartMenue", "DefaultDir", "-"), "Velvadeck");
+  EXPECT_EQ(ini.ReadString("StartMenue", "Categories"), "Game;CardGame;");
   EXPECT_EQ(ini.ReadString("Settings", "IconID", "-"), "0");
   EXPECT_NE(ini.ReadString("Info", "PrgSize").find(" MB"), std::string::npos);
 }
