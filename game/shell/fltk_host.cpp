@@ -8,6 +8,7 @@
 #include "platform/os/desktop_scale.h"
 #include "platform/os/local_time.h"
 #include "platform/ui/desktop_dpi.h"
+#include "platform/ui/display.h"
 #include "platform/ui/message_box.h"
 
 #include <FL/Fl.H>
@@ -289,6 +290,7 @@ double FltkHost::OpeningScale(int32_t width, int32_t height) const {
 bool FltkHost::OpenWindow(int32_t width, int32_t height, const std::string& title) {
   if (!ui::DisplayAvailable()) return false;
   Fl::visual(FL_RGB);
+  ui::SetWindowClass(WINDOW_CLASS);  // the game's message boxes and dialogs too
   scale_ = OpeningScale(width, height);
   const int bars = Scaled(MENU_HEIGHT, scale_) + Scaled(STATUS_HEIGHT, scale_);
   const int w = Scaled(width, scale_), total = Scaled(height, scale_) + bars;
@@ -297,7 +299,6 @@ bool FltkHost::OpenWindow(int32_t width, int32_t height, const std::string& titl
   window_ = new GameWindow(*this, workX + (workWidth - w) / 2, workY + (workHeight - total) / 2, w,
                            total);
   window_->copy_label(title.c_str());
-  window_->xclass(WINDOW_CLASS);
   window_->callback([](Fl_Widget*, void* self) {
     // Escape reaches the window as a close request in FLTK; here it is a key.
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
