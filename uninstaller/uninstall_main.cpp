@@ -8,6 +8,7 @@
 
 #include "platform/gfx/app_fonts.h"
 #include "platform/os/program_path.h"
+#include "platform/ui/display.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/elevation.h"
 #include "uninstaller/quiet_run.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
                  "run \"uninstall /Q\" to remove the program without one\n";
     return uninstaller::kExitFailed;
   }
+  if (!quiet) velva::ui::SetWindowClass("uninstall");  // after its file, Uninstall.exe
   const std::string program = velva::os::ProgramPath();
   uninstaller::SystemUninstallerServices services;
   uninstaller::RemovalContext context = uninstaller::MachineRemovalContext(program);

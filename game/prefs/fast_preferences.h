@@ -69,6 +69,8 @@ class FastPreferences {
   bool LoadBytes(const uint8_t* data, size_t size);
   // The file image of the store: every entry's record, front first.
   std::vector<uint8_t> FileBytes() const;
+  // Whether an entry has `key` (also one without a value).
+  bool Contains(const std::string& key) const { return Find(key) != nullptr; }
   // Number of entries.
   size_t Count() const { return entries_.size(); }
 

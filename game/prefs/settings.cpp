@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/prefs/preferences_merge.h"
+#include "platform/os/file_lock.h"
+
 namespace velva::game {
 
 namespace {
 
 constexpr const char* LAST_GAME_KEY = "last_game";
 constexpr const char* LAST_TIME_KEY = "last_time";
+constexpr const char* LOCK_SUFFIX = ".lock";
 
 void PutLE32(int32_t value, uint8_t* out) {
   const auto bits = static_cast<uint32_t>(value);
@@ -57,11 +61,19 @@ void LoadSettings(GameState& state, FastPreferences& store, const std::string& f
   if (ReadPadded(store, LAST_TIME_KEY, lastTime)) state.lastTime = GetLE32(lastTime.data());
 }
 
-bool SaveSettings(const GameState& state, FastPreferences& store, const std::string& file) {
+bool SaveSettings(GameState& state, FastPreferences& store, const std::string& file) {
   uint8_t lastTime[4];
   PutLE32(state.lastTime, lastTime);
   store.SetString(LAST_GAME_KEY, state.name);
   store.SetData(LAST_TIME_KEY, lastTime, sizeof lastTime);
+  // Held from reading the file to replacing it. Without a lock (a folder that
+  // takes no lock file) the merge still keeps what the file held a moment ago.
+  const os::FileLock lock(file + LOCK_SUFFIX);
+  FastPreferences onDisk;
+  if (FileHasContent(file)) onDisk.LoadFile(file);
+  MergeStoredPreferences(store, onDisk);
+  const int32_t best = StoredHighscore(store, StatisticKey(state.name));
+  state.statistic[HIGHSCORE] = std::max(state.statistic[HIGHSCORE], best);
   return store.SaveFile(file);
 }
 

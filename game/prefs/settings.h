@@ -23,9 +23,12 @@ void LoadSettings(GameState& state, FastPreferences& store,
                   const std::string& file = PREFERENCES_FILE);
 
 // Puts state.name and state.lastTime into the store and writes the whole store to
-// `file` (its folder must exist: MakePreferencesFolder). Returns whether the
-// file was written (the shell goes on either way).
-bool SaveSettings(const GameState& state, FastPreferences& store,
+// `file` (its folder must exist: MakePreferencesFolder). Another copy of the game
+// may have written the file since it was read: under a lock on "<file>.lock" the
+// store first takes in the file as it is now (MergeStoredPreferences), so no
+// highscore goes down, and the current game's highscore in `state` rises to the
+// stored one. Returns whether the file was written (the shell goes on either way).
+bool SaveSettings(GameState& state, FastPreferences& store,
                   const std::string& file = PREFERENCES_FILE);
 
 // Copies the stored block of state.name into state.statistic; a missing block

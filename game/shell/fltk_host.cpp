@@ -2,11 +2,13 @@
 
 // Before the FLTK headers: X11 defines a macro named None.
 #include "game/crash/crash_guard.h"
+#include "game/shell/menu.h"
 #include "game/shell/window_scale.h"
 #include "platform/gfx/scale.h"
 #include "platform/os/desktop_scale.h"
 #include "platform/os/local_time.h"
 #include "platform/ui/desktop_dpi.h"
+#include "platform/ui/display.h"
 #include "platform/ui/message_box.h"
 
 #include <FL/Fl.H>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace velva::game {
@@ -34,34 +37,86 @@ constexpr WindowChrome CHROME{MENU_HEIGHT + STATUS_HEIGHT, 8, 40};
 // The bars beside the scaled table: the darkest green of its background.
 constexpr gfx::Color BAR_COLOUR = gfx::RGB(50, 115, 34);
 
-// FLTK reads '/' as a submenu separator and '&' as a shortcut mark.
-std::string MenuLabel(const std::string& text) {
+// The window class that ties the window to the game's desktop entry.
+constexpr const char* WINDOW_CLASS = "velvadeck";
+
+// Menu items with a shortcut carry "label\tshortcut" and this label type:
+// the label at the left, the key's name at the right of the menu, a gap
+// between (FLTK's own shortcut column sits right against long labels).
+const Fl_Labeltype SHORTCUT_LABEL = FL_FREE_LABELTYPE;
+constexpr char SHORTCUT_SEPARATOR = '\t';
+
+struct LabelParts {
+  std::string text, shortcut;
+};
+
+LabelParts SplitLabel(const char* value) {
+  const std::string label = value ? value : "";
+  const size_t tab = label.find(SHORTCUT_SEPARATOR);
+  if (tab == std::string::npos) return {label, ""};
+  return {label.substr(0, tab), label.substr(tab + 1)};
+}
+
+// Room between the label and its shortcut, and right of the shortcut.
+int ShortcutGap(const Fl_Label* label) { return 2 * label->size; }
+int ShortcutMargin(const Fl_Label* label) { return label->size / 2; }
+
+void DrawShortcutLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
+  const LabelParts parts = SplitLabel(label->value);
+  fl_font(label->font, label->size);
+  fl_color(static_cast<Fl_Color>(label->color));
+  fl_draw(parts.text.c_str(), x, y, w, h, align);
+  fl_draw(parts.shortcut.c_str(), x, y, w - ShortcutMargin(label), h, FL_ALIGN_RIGHT);
+}
+
+void MeasureShortcutLabel(const Fl_Label* label, int& w, int& h) {
+  const LabelParts parts = SplitLabel(label->value);
+  fl_font(label->font, label->size);
+  int textH = 0;
+  w = 0;
+  fl_measure(parts.text.c_str(), w, textH);
+  w += ShortcutGap(label) + static_cast<int>(fl_width(parts.shortcut.c_str())) + ShortcutMargin(label);
+  h = std::max(textH, fl_height());
+}
+
+// '&' marks an underlined letter and '@' a symbol in FLTK labels.
+std::string MenuText(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '/' || c == '\\') out += '\\';
-    if (c == '&') out += '&';
+    if (c == '&' || c == '@') out += c;
     out += c;
   }
   return out;
 }
 
-// FLTK's form of a shortcut, 0 for none.
-int FltkShortcut(HostKey key) {
-  switch (key) {
-    case HostKey::F1: return FL_F + 1;
-    case HostKey::F2: return FL_F + 2;
-    case HostKey::CtrlQ: return FL_CTRL + 'q';
-    case HostKey::CtrlZ: return FL_CTRL + 'z';
-    case HostKey::Backspace: return FL_BackSpace;
-    default: return 0;
-  }
+// The key of this key press that the game acts on (menu shortcuts included:
+// the menu shows them but the surface takes them).
+HostKey PressedKey() {
+  const int key = Fl::event_key();
+  const bool ctrl = Fl::event_state(FL_CTRL) != 0;
+  if (key == FL_BackSpace) return HostKey::Backspace;
+  if (key == FL_F + 1) return HostKey::F1;
+  if (key == FL_F + 2) return HostKey::F2;
+  if (ctrl && key == 'z') return HostKey::CtrlZ;
+  if (ctrl && key == 'q') return HostKey::CtrlQ;
+  return HostKey{};
 }
 
-// The key of this key press that the game acts on itself (no menu item has it).
-HostKey PressedKey() {
-  if (Fl::event_key() == FL_BackSpace) return HostKey::Backspace;
-  if (Fl::event_key() == 'z' && Fl::event_state(FL_CTRL)) return HostKey::CtrlZ;
-  return HostKey{};
+// One entry of an FLTK menu array; all fields zero gives the end of a (sub)menu.
+Fl_Menu_Item Entry(const char* text = nullptr, int flags = 0, void* id = nullptr,
+                   Fl_Callback* callback = nullptr, Fl_Labeltype type = FL_NORMAL_LABEL) {
+  Fl_Menu_Item item{};
+  item.text = text;
+  item.flags = flags;
+  item.user_data_ = id;
+  item.callback_ = callback;
+  item.labeltype_ = static_cast<uchar>(type);
+  return item;
+}
+
+void ChooseMenuItem(Fl_Widget* menu, void* id) {
+  auto* host = static_cast<FltkHost*>(menu->user_data());
+  host->QueueEvent({HostEventKind::Menu, static_cast<int32_t>(reinterpret_cast<intptr_t>(id))});
 }
 
 // Follows the X events FLTK does not report: the window mapped or unmapped
@@ -136,6 +191,8 @@ class FltkSurface : public Fl_Widget {
         return 1;
       case FL_KEYDOWN: case FL_KEYUP:
         return Key(event);
+      case FL_SHORTCUT:  // a key press while the surface is not focused
+        return QueueKey();
       case FL_PUSH:
         take_focus();
         SetButton(true);
@@ -168,13 +225,17 @@ class FltkSurface : public Fl_Widget {
     scaledStale_ = false;
   }
 
-  // Other keys go on to the menu bar's shortcuts.
   int Key(int event) {
     if (Fl::event_key() == FL_Escape) {
       input.escape = event == FL_KEYDOWN;
       return 1;
     }
-    const HostKey key = event == FL_KEYDOWN ? PressedKey() : HostKey{};
+    return event == FL_KEYDOWN ? QueueKey() : 0;
+  }
+
+  // Other keys go on to FLTK.
+  int QueueKey() {
+    const HostKey key = PressedKey();
     if (key == HostKey{}) return 0;
     host_.QueueEvent({HostEventKind::Key, 0, key});
     return 1;
@@ -229,6 +290,7 @@ double FltkHost::OpeningScale(int32_t width, int32_t height) const {
 bool FltkHost::OpenWindow(int32_t width, int32_t height, const std::string& title) {
   if (!ui::DisplayAvailable()) return false;
   Fl::visual(FL_RGB);
+  ui::SetWindowClass(WINDOW_CLASS);  // the game's message boxes and dialogs too
   scale_ = OpeningScale(width, height);
   const int bars = Scaled(MENU_HEIGHT, scale_) + Scaled(STATUS_HEIGHT, scale_);
   const int w = Scaled(width, scale_), total = Scaled(height, scale_) + bars;
@@ -294,23 +356,37 @@ void FltkHost::AddStatusBar(int32_t fieldWidth) {
 bool FltkHost::SetMenuBar(const MenuBar& bar) {
   if (!window_) return false;
   if (!menu_) {
+    Fl::set_labeltype(SHORTCUT_LABEL, DrawShortcutLabel, MeasureShortcutLabel);
     window_->begin();
     menu_ = new Fl_Menu_Bar(0, 0, window_->w(), Scaled(MENU_HEIGHT, scale_));
     if (scale_ != 1) menu_->textsize(Scaled(MENU_TEXT_SIZE, scale_));
     window_->end();
   }
-  menu_->clear();
+  menu_->clear();  // the old items point into the old texts
+  menuTexts_.clear();
+  std::vector<Fl_Menu_Item> items;
   for (const Menu& menu : bar) {
-    for (const MenuItem& item : menu.items) {
-      const std::string path = MenuLabel(menu.title) + "/" + MenuLabel(item.label);
-      menu_->add(path.c_str(), FltkShortcut(item.shortcut), [](Fl_Widget* w, void* id) {
-        auto* host = static_cast<FltkHost*>(w->user_data());
-        host->QueueEvent({HostEventKind::Menu, static_cast<int32_t>(reinterpret_cast<intptr_t>(id))});
-      }, reinterpret_cast<void*>(static_cast<intptr_t>(item.id)));
-    }
+    items.push_back(Entry(Text(MenuText(menu.title)), FL_SUBMENU));
+    for (const MenuItem& item : menu.items) items.push_back(MenuEntry(item));
+    items.push_back(Entry());
   }
+  items.push_back(Entry());
+  menu_->copy(items.data());  // copies the items, not their texts
   menu_->user_data(this);
   return true;
+}
+
+const char* FltkHost::Text(std::string text) {
+  menuTexts_.push_back(std::move(text));
+  return menuTexts_.back().c_str();
+}
+
+Fl_Menu_Item FltkHost::MenuEntry(const MenuItem& item) {
+  void* id = reinterpret_cast<void*>(static_cast<intptr_t>(item.id));
+  const std::string shortcut = ShortcutLabel(item.shortcut);
+  if (shortcut.empty()) return Entry(Text(MenuText(item.label)), 0, id, ChooseMenuItem);
+  const std::string label = MenuText(item.label) + SHORTCUT_SEPARATOR + MenuText(shortcut);
+  return Entry(Text(label), 0, id, ChooseMenuItem, SHORTCUT_LABEL);
 }
 
 HostEvent FltkHost::TakeEvent() {

@@ -2,6 +2,8 @@
 // status bar. The window opens at the factor the player or the desktop asks
 // for and can be resized; the 800 x 600 surface is scaled to fit it with its
 // aspect kept, and pointer positions are mapped back to surface pixels.
+// The menus show each shortcut at their right in German key names; the keys
+// themselves are read by the surface. The window's class is "velvadeck".
 // Frames are shown at most ~60 times a second; the time between them, and
 // every frame left out at rest, is spent waiting for window events.
 #pragma once
@@ -14,6 +16,7 @@
 
 class Fl_Box;
 class Fl_Menu_Bar;
+struct Fl_Menu_Item;
 class Fl_Window;
 
 namespace velva::game {
@@ -63,6 +66,9 @@ class FltkHost : public GameHost {
   void WaitForNextFrame();
   double OpeningScale(int32_t width, int32_t height) const;
   void FollowVisibility();
+  // A menu text kept for as long as the menu shows it.
+  const char* Text(std::string text);
+  Fl_Menu_Item MenuEntry(const MenuItem& item);
 
   GameWindow* window_ = nullptr;  // owns the widgets below
   Fl_Menu_Bar* menu_ = nullptr;
@@ -76,6 +82,7 @@ class FltkHost : public GameHost {
   bool obscured_ = false;
   bool followingVisibility_ = false;
   std::deque<HostEvent> events_;
+  std::deque<std::string> menuTexts_;  // the menu's labels (FLTK keeps only pointers)
   std::chrono::steady_clock::time_point nextFrame_;
 };
 

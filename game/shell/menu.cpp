@@ -14,6 +14,18 @@ MenuBar MenuModel(const std::vector<GameModule>& games) {
   return bar;
 }
 
+std::string ShortcutLabel(HostKey key) {
+  switch (key) {
+    case HostKey::F1: return "F1";
+    case HostKey::F2: return "F2";
+    case HostKey::CtrlQ: return "Strg+Q";
+    case HostKey::CtrlZ: return "Strg+Z";
+    case HostKey::Backspace: return "R\xc3\xbc" "cktaste";
+    case HostKey::None: break;
+  }
+  return "";
+}
+
 int32_t MenuShortcut(HostKey key) {
   for (const Menu& menu : MenuModel({})) {
     for (const MenuItem& item : menu.items) {

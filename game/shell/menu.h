@@ -3,6 +3,7 @@
 // frame loop acts on.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/model/game_module.h"
@@ -19,6 +20,10 @@ constexpr int32_t MENU_FIRST_GAME = 100;
 // The menu bar for these games, game i with id MENU_FIRST_GAME + i; "Neu"
 // (F2), "Beenden" (Ctrl+Q) and "Hilfe" (F1) have shortcuts.
 MenuBar MenuModel(const std::vector<GameModule>& games);
+
+// The key as a German keyboard names it, shown beside a menu item: "F1",
+// "Strg+Q", "R\xc3\xbc" "cktaste"; "" for none.
+std::string ShortcutLabel(HostKey key);
 
 // The id of the menu item whose shortcut `key` is, or 0.
 int32_t MenuShortcut(HostKey key);

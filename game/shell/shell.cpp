@@ -41,6 +41,12 @@ FrameRest rest;
 std::string drawnDateLine;  // the date line of the last drawn frame
 std::string preferencesFile = PREFERENCES_FILE;  // chosen again by InitShell
 
+// A game's message box waits until the table it speaks of is on screen.
+struct PendingMessage {
+  std::string title, text;
+};
+std::vector<PendingMessage> pendingMessages;
+
 // How long a frame at rest waits for input: until the date line's next
 // second while the window can be seen, else until something happens.
 constexpr int32_t HIDDEN_WAIT_MS = 2000;
@@ -194,10 +200,23 @@ void HandleEvent() {
   pendingEvent = {};
 }
 
+bool CardsAtRest() { return MovingCards.empty() && QueuedMoves.empty() && TurningCards.empty(); }
+
 // Whether anything on the table would move on without input.
 bool NothingMoves() {
-  return MovingCards.empty() && QueuedMoves.empty() && TurningCards.empty() &&
-         PointSprites.empty() && ButtonsAtRest() && gameState.clicked == -1;
+  return CardsAtRest() && PointSprites.empty() && ButtonsAtRest() && gameState.clicked == -1 &&
+         pendingMessages.empty();
+}
+
+// After a presented frame in which every card has landed: the box opens over
+// the final table (a win box over the last card still in the air would not).
+void ShowPendingMessages() {
+  if (pendingMessages.empty() || !CardsAtRest()) return;
+  const std::vector<PendingMessage> messages = std::move(pendingMessages);
+  pendingMessages.clear();
+  for (const PendingMessage& message : messages) {
+    host->ShowMessage(message.title, message.text, MessageIcon::Information);
+  }
 }
 
 FrameInput CurrentFrameInput(const HostInput& input, const std::string& dateLine) {
@@ -225,6 +244,7 @@ void ProgramStart() {
   cursorShown = false;
   idleSaving = false;
   rest.Reset();
+  pendingMessages.clear();
   gameState = GameState{};
   mouse = {};
   mouseLeft = mouseRight = 0;
@@ -238,8 +258,8 @@ void ProgramStart() {
 bool InitShell(GameHost& gameHost) {
   host = &gameHost;
   SetClockSource([h = &gameHost] { return h->ClockMs(); });
-  SetGameMessageSink([h = &gameHost](const std::string& title, const std::string& text) {
-    h->ShowMessage(title, text, MessageIcon::Information);
+  SetGameMessageSink([](const std::string& title, const std::string& text) {
+    pendingMessages.push_back({title, text});
   });
   if (!OpenWindowAndSurface()) return false;
   preferencesFile = ChoosePreferencesFile("");  // "": the folder the game is started from
@@ -273,6 +293,7 @@ void RunFrame() {
   rest.Drawn(CurrentFrameInput(input, drawnDateLine), NothingMoves() && !eventHandled);
   gfx::FlipScreen();
   host->Present(gfx::FrontPixels(), gfx::SCREEN_WIDTH, gfx::SCREEN_HEIGHT);
+  ShowPendingMessages();
   std::this_thread::yield();
 }
 
@@ -288,6 +309,7 @@ void SwitchGame(GameModule& game) {
   currentGame = &game;
   ClearMovingCards();
   ClearPointSprites();
+  pendingMessages.clear();  // they spoke of the table just left
   Call(game.Start);
   LoadStatistic(gameState, GamePreferences());
   SavePreferences();

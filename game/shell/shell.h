@@ -37,6 +37,8 @@ void ProgramStart();
 bool InitShell(GameHost& host);
 
 // One pass of the frame loop, from reading the input to presenting the frame.
+// A message box a game asked for opens after a presented frame in which all
+// its cards have landed, so the box stands over the table it speaks of.
 // With idle saving on, a pass whose frame would show the picture already on
 // screen again and change nothing draws nothing and presents nothing: the
 // host waits for input instead (at most until the date line's next second).
@@ -49,8 +51,9 @@ void SetIdleSaving(bool on);
 void RunFrameLoop();
 
 // Leaves the current game (Stop, its statistics saved), empties flights and
-// labels, starts `game` and loads its statistics, writes the preferences file
-// and sets the title. The page on screen stays.
+// labels (and message boxes not yet shown), starts `game` and loads its
+// statistics, writes the preferences file and sets the title. The page on
+// screen stays.
 void SwitchGame(GameModule& game);
 
 // Stops the current game and saves its statistics and the settings.

@@ -67,6 +67,8 @@ os::DesktopEntry EntryFor(const ShortcutRequest& request) {
     for (const std::string& argument : setup::SplitCommandLine(request.arguments)) entry.command.push_back(argument);
   }
   entry.workingFolder = request.workingFolder;
+  entry.categories = os::DesktopCategories(request.categories);
+  entry.startupWMClass = request.windowClass;
   return entry;
 }
 
@@ -79,9 +81,22 @@ std::string LinkIn(const std::string& folder, const std::string& linkName) {
 // A shortcut with the installation's usual settings.
 bool ProgramShortcut(InstallSession& session, const std::string& target, const std::string& link,
                      const std::string& workingFolder, const std::string& arguments,
-                     const std::string& iconFile = "|") {
+                     const std::string& iconFile = "|", const std::string& windowClass = "") {
   if (target.empty() || link.empty()) return false;
   ShortcutRequest request{target, link, workingFolder, arguments, 1, "", 0, iconFile, 0};
+  request.windowClass = windowClass;
+  return CreateShortcut(request, &session.journal);
+}
+
+// A shortcut that starts the installed program (ProgExe), with what the
+// configuration says about it.
+bool MainProgramShortcut(InstallSession& session, const std::string& link) {
+  const SetupSettings& s = session.settings;
+  const std::string target = setup::PathInsideFolder(session.installFolder, s.progExe);
+  if (target.empty() || link.empty()) return false;
+  ShortcutRequest request{target, link, session.installFolder, s.progParameter, 1, s.menuComment, 0, "|", 0};
+  request.categories = s.menuCategories;
+  request.windowClass = WindowClassOf(s.progExe);
   return CreateShortcut(request, &session.journal);
 }
 
@@ -102,9 +117,7 @@ std::string FileNameUpToDot(const std::string& name) {
 void AddStartMenuShortcuts(InstallSession& session, const std::string& menu) {
   const SetupSettings& s = session.settings;
   const std::string& install = session.installFolder;
-  if (!s.progExe.empty())
-    ProgramShortcut(session, setup::PathInsideFolder(install, s.progExe), LinkIn(menu, s.progLink), install,
-                    s.progParameter);
+  if (!s.progExe.empty()) MainProgramShortcut(session, LinkIn(menu, s.progLink));
   if (!s.exe.empty())
     ProgramShortcut(session, setup::PathInsideFolder(install, s.exe), LinkIn(menu, FileNameUpToDot(s.exe)),
                     setup::PathInsideFolder(install, FolderPart(s.exe)), "");
@@ -114,10 +127,17 @@ void AddStartMenuShortcuts(InstallSession& session, const std::string& menu) {
   if (!s.url.empty())
     ProgramShortcut(session, s.url, LinkIn(menu, TrimSpaces(session.texts[11])), "", "", kAddressIcon);
   if (s.uninstallLink != 0)
-    ProgramShortcut(session, UninstallerPath(install), LinkIn(menu, TrimSpaces(session.texts[12])), install, "");
+    ProgramShortcut(session, UninstallerPath(install), LinkIn(menu, TrimSpaces(session.texts[12])), install, "",
+                    "|", WindowClassOf(UninstallerPath(install)));
 }
 
 }  // namespace
+
+std::string WindowClassOf(const std::string& program) {
+  std::string name = FileNameUpToDot(program);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
 
 std::string LinkFileName(const std::string& linkName) {
   std::string name = linkName;
@@ -137,8 +157,7 @@ bool CreateDesktopShortcut(InstallSession& session) {
   if (os::TerminationRequested()) return false;
   const SetupSettings& s = session.settings;
   std::string link = LinkIn(setup::SpecialFolder(0), s.progLink);
-  bool made = ProgramShortcut(session, setup::PathInsideFolder(session.installFolder, s.progExe), link,
-                              session.installFolder, s.progParameter);
+  bool made = MainProgramShortcut(session, link);
   // Recorded in silent mode too: the uninstaller removes only what is recorded.
   if (made) session.desktopShortcut = link;
   return made;

@@ -21,6 +21,8 @@ struct ShortcutRequest {
   int hotKey = 0;             // this desktop's entries carry none
   std::string iconFile;       // "|" means the target
   int iconIndex = 0;          // -1 is taken as 0; entries show one picture per file
+  std::string categories = {};   // ";"-separated menu categories of a program's entry; "" none
+  std::string windowClass = {};  // the class of the started program's windows; "" unknown
 };
 
 // Writes the shortcut: an address gives a Type=Link entry, a document (an
@@ -34,7 +36,9 @@ bool CreateShortcut(const ShortcutRequest& request, Journal* journal = nullptr);
 // The program's shortcut on the desktop: ProgLink + the link extension in
 // the user's desktop folder (assumed to exist), pointing at installation
 // folder + ProgExe. session.desktopShortcut names it afterwards (wizard and
-// silent mode alike, so the uninstaller removes it).
+// silent mode alike, so the uninstaller removes it). The program's entries
+// (here and in the start menu) carry [StartMenue] Categories and Comment when
+// set, and the program's window class.
 bool CreateDesktopShortcut(InstallSession& session);
 
 // Creates the start-menu folder (relative to the start-menu programs folder;
@@ -47,6 +51,10 @@ bool CreateStartMenuEntries(InstallSession& session, const std::string& folder);
 // Rewrites the application-menu files of session.startMenuFolder after more
 // entries were put there (user tasks); nothing when there is none.
 void RefreshStartMenu(InstallSession& session);
+
+// The window class a program of this system gives its windows: its file
+// name up to the first ".", in lower case ("Velvadeck.exe": "velvadeck").
+std::string WindowClassOf(const std::string& program);
 
 // The shortcut file name for a link name: a final ".lnk" (a package written
 // for the other platform) is dropped, then the link extension is added

@@ -59,6 +59,8 @@ void ReadStartMenu(const setup::IniFile& ini, SetupSettings& s) {
   s.url = ini.ReadString("StartMenue", "URL");
   s.exe = ini.ReadString("StartMenue", "Exe");
   s.uninstallLink = ini.ReadInt("StartMenue", "Unistall");
+  s.menuCategories = ini.ReadString("StartMenue", "Categories");
+  s.menuComment = ini.ReadString("StartMenue", "Comment");
 }
 
 void Derive(const FolderOverrides& overrides, SetupSettings& s) {

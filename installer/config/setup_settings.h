@@ -27,6 +27,9 @@ struct SetupSettings {
   // [StartMenue]
   std::string startMenuDefaultDir, progLink, help, url, exe;
   int32_t uninstallLink = 0;  // key "Unistall"
+  // Optional, for the program's desktop entries; "" when absent.
+  std::string menuCategories;  // "Categories": ";"-separated menu categories ("Game;CardGame;")
+  std::string menuComment;     // "Comment": the entries' tooltip
   // [UserTask]: the non-empty Task1 .. TaskNumber entries, in order
   int32_t userTaskNumber = 0;
   std::vector<std::string> userTasks;

@@ -65,6 +65,20 @@ std::string ListValue(const std::vector<std::string>& items) {
   return out;
 }
 
+std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsCategoryName(const std::string& name) {
+  for (char c : name) {
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '-' && c != '_') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string QuoteExecArgument(const std::string& argument) {
@@ -111,6 +125,19 @@ std::string EscapeDesktopValue(const std::string& value) {
   return out;
 }
 
+std::vector<std::string> DesktopCategories(const std::string& list) {
+  std::vector<std::string> categories;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(';', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string item = TrimBlanks(list.substr(start, end - start));
+    if (!item.empty() && IsCategoryName(item)) categories.push_back(item);
+    start = end + 1;
+  }
+  return categories;
+}
+
 std::string FormatDesktopEntry(const DesktopEntry& entry) {
   bool link = entry.kind == DesktopEntry::Kind::Link;
   std::string out = "[Desktop Entry]\nVersion=1.0\n";
@@ -125,6 +152,8 @@ std::string FormatDesktopEntry(const DesktopEntry& entry) {
   }
   AddLine(out, "Icon", entry.icon);
   if (!link && !entry.mimeTypes.empty()) out += "MimeType=" + EscapeDesktopValue(ListValue(entry.mimeTypes)) + "\n";
+  if (!link && !entry.categories.empty()) out += "Categories=" + EscapeDesktopValue(ListValue(entry.categories)) + "\n";
+  if (!link) AddLine(out, "StartupWMClass", entry.startupWMClass);
   if (entry.noDisplay) out += "NoDisplay=true\n";
   return out;
 }

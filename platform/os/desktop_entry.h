@@ -24,8 +24,15 @@ struct DesktopEntry {
   std::string icon;                   // absolute picture path or icon-theme name; "" for none
   std::string comment;
   std::vector<std::string> mimeTypes;  // types the program opens
+  std::vector<std::string> categories; // Application: menu categories ("Game", "CardGame")
+  std::string startupWMClass;          // Application: the class of the program's windows; "" unknown
   bool noDisplay = false;              // kept out of menus (entries that only serve file types)
 };
+
+// The menu categories of a ";"-separated list: blanks around each dropped,
+// empty items and items with other characters than letters, digits, "-" and
+// "_" left out (a category is a registered name, or "X-" and a name).
+std::vector<std::string> DesktopCategories(const std::string& list);
 
 // One argument of Exec in the standard's quoting: quoted when it holds
 // a reserved character (or is empty), with "\", "\"", "`" and "$" escaped

@@ -22,6 +22,8 @@ bool DisplayAvailable() {
   return opened || fl_display != nullptr;
 }
 
+void SetWindowClass(const char* name) { Fl_Window::default_xclass(name); }
+
 void KeepWindowAbove(Fl_Window& window) {
   if (fl_display == nullptr || !window.shown()) return;
   Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);

@@ -14,6 +14,12 @@ namespace velva::ui {
 // (toolkit_options.h).
 bool DisplayAvailable();
 
+// The window class every window of this program carries from now on (the
+// instance `name`, the class the same with a capital): a task bar ties the
+// windows to the desktop entry whose StartupWMClass is `name`. Call it before
+// the first window is shown.
+void SetWindowClass(const char* name);
+
 // Asks the window manager to keep the shown `window` above all others.
 void KeepWindowAbove(Fl_Window& window);
 

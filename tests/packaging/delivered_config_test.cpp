@@ -55,6 +55,7 @@ TEST(DeliveredConfig, SetupIniGivesTheDeliveredValues) {
   }
   const velva::setup::IniFile ini = Load("setup.ini");
   EXPECT_EQ(ini.ReadString("StartMenue", "DefaultDir", "-"), "Velvadeck");
+  EXPECT_EQ(ini.ReadString("StartMenue", "Categories"), "Game;CardGame;");
   EXPECT_EQ(ini.ReadString("Settings", "IconID", "-"), "0");
   EXPECT_NE(ini.ReadString("Info", "PrgSize").find(" MB"), std::string::npos);
 }
@@ -158,6 +159,8 @@ TEST(DeliveredConfig, ReadmeDescribesTheFiveGames) {
                            "f\xC3\xBCnf Kartenspiele"})
     EXPECT_NE(text.find(name), std::string::npos) << name;
   EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "read as UTF-8 throughout";
+  EXPECT_EQ(text.find("zuletzt gespielte"), std::string::npos) << "every start opens FreeCell";
+  EXPECT_NE(text.find("Strg+Z"), std::string::npos) << "FreeCell's undo is told";
 }
 
 }  // namespace

@@ -55,12 +55,17 @@ TEST(SetupCycle, SilentInstallGameMoveAndQuietRemoval) {
   // The menu entries: well-formed, and one of them starts the game.
   const std::vector<std::string> entries = DesktopEntries(box.Root());
   ASSERT_FALSE(entries.empty());
-  bool startsTheGame = false;
+  int startTheGame = 0;
   for (const std::string& entry : entries) {
     EXPECT_EQ(box.Run("desktop-file-validate " + ShellQuoted(entry)), 0) << entry << "\n" << box.output;
-    startsTheGame |= ReadWholeFile(entry).find(install + "Velvadeck.exe") != std::string::npos;
+    const std::string text = ReadWholeFile(entry);
+    if (text.find(install + "Velvadeck.exe") == std::string::npos) continue;
+    ++startTheGame;  // filed under games, tied to the game's windows
+    EXPECT_NE(text.find("\nCategories=Game;CardGame;\n"), std::string::npos) << entry << "\n" << text;
+    EXPECT_NE(text.find("\nStartupWMClass=velvadeck\n"), std::string::npos) << entry << "\n" << text;
+    EXPECT_NE(text.find("\nComment=Kartenspiele: "), std::string::npos) << entry << "\n" << text;
   }
-  EXPECT_TRUE(startsTheGame);
+  EXPECT_EQ(startTheGame, 2) << "the desktop and the menu";
   EXPECT_TRUE(os::RegistryKeyExists(os::RegistryRoot::LocalMachine, SetupSandbox::kUninstallKey));
 
   // The game from its installation folder: one move, its preferences kept there.

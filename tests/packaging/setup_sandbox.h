@@ -49,7 +49,7 @@ class SetupSandbox {
     const std::set<std::string> kept = {"home/.config/menus", "home/.config/menus/applications-merged",
                                         "home/.local/share/desktop-directories", "home/Desktop/Velvadeck.desktop",
                                         company, folder.substr(0, folder.size() - 1),
-                                        folder + "velvapyramid.pref"};
+                                        folder + "velvapyramid.pref", folder + "velvapyramid.pref.lock"};
     std::string lines;  // in the listing's order
     for (const std::string& path : kept) lines += "+ " + path + "\n";
     return lines;

@@ -25,6 +25,7 @@ TEST(SetupWindows, GermanWizardInstallsAndTheUninstallerWindowRemoves) {
   ASSERT_TRUE(setup.Start(SETUP_PROGRAM));
   Window wizard = setup.AwaitWindow(" Velvadeck 0.15");
   ASSERT_NE(wizard, 0u) << "the wizard did not appear";
+  EXPECT_EQ(setup.WindowClass(wizard), "install");
   setup.ClickAt(wizard, 352, 318);  // Weiter: the licence
   setup.ClickAt(wizard, 20, 265);   // accepted
   setup.ClickAt(wizard, 352, 318);  // Weiter: the settings
@@ -51,6 +52,7 @@ TEST(SetupWindows, GermanWizardInstallsAndTheUninstallerWindowRemoves) {
   ASSERT_TRUE(uninstall.Start(install + "Uninstall.exe"));
   Window remover = uninstall.AwaitWindow(" Velvadeck");
   ASSERT_NE(remover, 0u) << "the uninstaller's window did not appear";
+  EXPECT_EQ(uninstall.WindowClass(remover), "uninstall") << "the class its menu entry names";
   uninstall.ClickAt(remover, 35, 161);  // OK
   EXPECT_EQ(uninstall.AwaitExit(20, [&] { uninstall.ClickAt(remover, 360, 161); }), 0);  // Fertig
   EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));

@@ -63,6 +63,16 @@ class XProgram {
     return 0;
   }
 
+  // The instance part of the window's class (WM_CLASS), "" when it has none.
+  std::string WindowClass(Window w) {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, w, &hint)) return "";
+    const std::string name = hint.res_name ? hint.res_name : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return name;
+  }
+
   void ClickAt(Window w, int x, int y) {
     Click(display_, w, x, y);
     Pause(250);

@@ -16,7 +16,8 @@ constexpr HelpLine kLines[] = {
     {40, 262, "Jede der vier freien Zellen oben links nimmt eine Karte."},
     {40, 286, "Eine Ablage beginnt mit dem Ass und steigt in der Farbe auf."},
     {40, 310, "Passt eine Karte nirgends, kehrt sie an ihren Platz zur\xc3\xbc" "ck."},
-    {40, 358, "Ein neues Spiel: Men\xc3\xbc \"Spiel\", \"Neu\"."},
+    {40, 358, "Strg+Z oder die R\xc3\xbc" "cktaste nimmt den letzten Zug zur\xc3\xbc" "ck."},
+    {40, 382, "Ein neues Spiel: Men\xc3\xbc \"Spiel\", \"Neu\" (F2)."},
 };
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Settings and statistics across runs, the way the shell starts, switches and ends.
 #include "game/prefs/settings.h"
+#include "game/prefs/preferences_merge.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "prefs_test_files.h"
 
@@ -47,6 +50,12 @@ const Bytes FREECELL_STATISTIC = FileRecord("statistic:FreeCell", std::string(14
 Bytes LastGame(const std::string& name) { return FileRecord("last_game", name + '\0'); }
 
 using Settings = ScratchDir;
+
+int32_t GetLastTime(const FastPreferences& store) {
+  int32_t value = 0;
+  if (store.GetDataSize("last_time") == 4) std::memcpy(&value, store.GetData("last_time"), 4);
+  return value;
+}
 
 TEST_F(Settings, FirstRunWritesThreeRecordsAndTheNextRunReversesThem) {
   ProgramRun first(Path("velvapyramid.pref"));
@@ -135,6 +144,99 @@ TEST_F(Settings, UnwritableFileIsReportedAndTheStoreKeepsEverything) {
   ProgramRun next(Path("p"));
   next.Switch("FreeCell");
   EXPECT_EQ(next.state->statistic[HIGHSCORE], 12);
+}
+
+// Two copies of the game on one file: each read it at its start, each saves later.
+TEST_F(Settings, ASecondCopySavingLaterKeepsTheFirstCopysHighscores) {
+  WriteBytes(Path("p"), {});
+  ProgramRun a(Path("p")), b(Path("p"));
+  a.Switch("Pyramid 13");
+  a.state->statistic[HIGHSCORE] = 130;
+  a.Switch("Fast15");  // a game B never plays
+  a.state->statistic[HIGHSCORE] = 55;
+  a.Quit();
+  b.Switch("Pyramid 13");
+  b.state->statistic[HIGHSCORE] = 90;  // below A's
+  b.state->statistic[36] = 4;
+  b.Switch("Pyramid HiLo");
+  b.state->statistic[HIGHSCORE] = 70;
+  b.state->lastTime = 77;
+  b.Quit();
+
+  FastPreferences file;
+  ASSERT_TRUE(file.LoadFile(Path("p")));
+  EXPECT_EQ(StoredHighscore(file, "statistic:Pyramid 13"), 130);
+  EXPECT_EQ(StoredHighscore(file, "statistic:Fast15"), 55);
+  EXPECT_EQ(StoredHighscore(file, "statistic:Pyramid HiLo"), 70);
+  EXPECT_EQ(file.GetData("statistic:Pyramid 13")[144], 4) << "the other values are the saver's";
+  EXPECT_EQ(file.GetString("last_game"), "Pyramid HiLo") << "the saver's settings";
+  EXPECT_EQ(GetLastTime(file), 77);
+
+  // B now knows A's best: choosing Pyramid 13 again shows it.
+  b.Switch("Pyramid 13");
+  EXPECT_EQ(b.state->statistic[HIGHSCORE], 130);
+}
+
+TEST_F(Settings, SavingRaisesTheShownHighscoreToTheStoredOne) {
+  ProgramRun a(Path("p")), b(Path("p"));
+  a.Switch("Fast15");
+  a.state->statistic[HIGHSCORE] = 40;
+  a.Quit();
+  b.Switch("Fast15");  // loaded 0 before the save took A's 40 in
+  EXPECT_EQ(b.state->statistic[HIGHSCORE], 40);
+  b.state->statistic[HIGHSCORE] = 60;
+  b.Quit();
+  a.Switch("Fast15");
+  EXPECT_EQ(a.state->statistic[HIGHSCORE], 60);
+}
+
+TEST_F(Settings, TwoCopiesSavingAtTheSameMomentLoseNoHighscore) {
+  constexpr int SAVES = 60;
+  ProgramRun a(Path("p")), b(Path("p"));
+  a.Switch("Pyramid 13");
+  b.Switch("Fast15");
+  auto play = [](ProgramRun& run, int step) {
+    for (int i = 1; i <= SAVES; ++i) {
+      run.state->statistic[HIGHSCORE] = i * step;
+      run.Switch(run.state->name);  // "Neu": save the block, write the file
+    }
+  };
+  std::thread first(play, std::ref(a), 3), second(play, std::ref(b), 2);
+  first.join();
+  second.join();
+  FastPreferences file;
+  ASSERT_TRUE(file.LoadFile(Path("p")));
+  EXPECT_EQ(StoredHighscore(file, "statistic:Pyramid 13"), SAVES * 3);
+  EXPECT_EQ(StoredHighscore(file, "statistic:Fast15"), SAVES * 2);
+}
+
+TEST(MergeStoredPreferences, KeysOnlyOnDiskComeInAndTheStoreKeepsTheRest) {
+  FastPreferences store, onDisk;
+  store.SetString("last_game", "FreeCell");
+  onDisk.SetString("last_game", "Fast15");
+  onDisk.SetData("empty", nullptr, 0);
+  onDisk.SetString("second", "2");
+  onDisk.SetString("first", "1");
+  // A short block on disk with a higher highscore; a longer, lower one in the store.
+  Bytes shortBlock(32, 0), storeBlock(148, 0);
+  shortBlock[28] = 9;
+  storeBlock[28] = 5;
+  storeBlock[147] = 3;
+  onDisk.SetData("statistic:X", shortBlock.data(), shortBlock.size());
+  store.SetData("statistic:X", storeBlock.data(), storeBlock.size());
+  MergeStoredPreferences(store, onDisk);
+
+  EXPECT_EQ(store.GetString("last_game"), "FreeCell");
+  EXPECT_TRUE(store.Contains("empty"));
+  EXPECT_EQ(store.GetData("empty"), nullptr);
+  EXPECT_EQ(StoredHighscore(store, "statistic:X"), 9);
+  ASSERT_EQ(store.GetDataSize("statistic:X"), 148u);
+  EXPECT_EQ(store.GetData("statistic:X")[147], 3);
+  // The disk's new keys keep their order among themselves.
+  store.ResetEntry();
+  std::vector<std::string> keys;
+  while (const PreferenceEntry* entry = store.NextEntry()) keys.push_back(entry->key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"first", "second", "empty", "statistic:X", "last_game"}));
 }
 
 TEST(GamePreferences, IsOneStoreForTheWholeProgram) {

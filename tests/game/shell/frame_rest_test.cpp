@@ -171,6 +171,11 @@ TEST_F(ShellTest, MenuShortcutsAreShownBesideTheirItemsAndNeedTheMenu) {
   for (const MenuItem& game : bar[1].items) EXPECT_EQ(game.shortcut, HostKey::None);
   EXPECT_EQ(MenuShortcut(HostKey::F2), MENU_NEW);
   EXPECT_EQ(MenuShortcut(HostKey::CtrlZ), 0);
+  // Named as a German keyboard names them.
+  EXPECT_EQ(ShortcutLabel(HostKey::CtrlQ), "Strg+Q");
+  EXPECT_EQ(ShortcutLabel(HostKey::F2), "F2");
+  EXPECT_EQ(ShortcutLabel(HostKey::Backspace), "R\xc3\xbc" "cktaste");
+  EXPECT_EQ(ShortcutLabel(HostKey::None), "");
 
   host_.FailMenu();
   ASSERT_TRUE(Start());

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
 
 #include "game/animation/moving_cards.h"
+#include "game/animation/turning_card.h"
+#include "game/games/pyramid/pyramid_table.h"
 #include "game/cards/point_sprites.h"
 #include "game/gui/gui.h"
 #include "game/model/message.h"
@@ -85,11 +88,74 @@ TEST_F(ShellTest, StartFailuresShowTheirMessageAndSaveNothing) {
   EXPECT_FALSE(PreferencesWritten());
 }
 
-TEST_F(ShellTest, AGameMessageReachesTheHostMessageBox) {
+TEST_F(ShellTest, AGameMessageOpensAfterTheFrameIsPresentedAndItsCardsHaveLanded) {
   ASSERT_TRUE(Start());
+  CardSlot flying;
+  MoveCardNow(&flying, 0, 0, 100, 100, 200, STATE_FREE);
   ShowGameMessage("You Win !!", "Gratulation - Du hast es geschafft !!");
+  Frames(1);
+  EXPECT_TRUE(host_.Messages().empty()) << "a card is still in the air";
+  host_.Advance(250);
+  const int32_t presented = host_.PresentedFrames();
+  Frames(2);  // the landing frame, then the first one with everything at rest
+  EXPECT_EQ(host_.PresentedFrames(), presented + 2);
   ASSERT_EQ(host_.Messages().size(), 1u);
   EXPECT_EQ(host_.Messages()[0], "You Win !!: Gratulation - Du hast es geschafft !!");
+  Frames(2);
+  EXPECT_EQ(host_.Messages().size(), 1u) << "shown once";
+
+  // A message not shown yet goes with the game that asked for it.
+  MoveCardNow(&flying, 0, 0, 100, 100, 200, STATE_FREE);
+  ShowGameMessage("You Win !!", "again");
+  Menu(MENU_NEW);
+  Frames(2);
+  EXPECT_EQ(host_.Messages().size(), 1u);
+}
+
+// What the player sees behind the win box: the frame presented last before it.
+TEST_F(ShellTest, TheWinBoxStandsOverTheClearedTable) {
+  ASSERT_TRUE(Start());
+  Menu(Game("Pyramid HiLo").id);
+  for (int i = 0; i < 120; ++i) {  // the deal flies in and the bottom row turns up
+    host_.Advance(50);
+    Frames(1);
+  }
+  // Only the bottom row's last card is left, and the waste's top card fits it.
+  PyramidTable& table = pyramidTable;
+  for (int32_t i = 0; i < 27; ++i) table.pyramid[i].place = 4;
+  const CardSlot& last = table.pyramid[27];
+  ASSERT_EQ(last.state, STATE_FREE);
+  table.waste[table.wasteCount - 1].card = last.card / 13 * 13 + (last.card % 13 + 1) % 13;
+
+  struct Shown {
+    size_t boxesBefore;
+    int32_t cardsLeft, score;
+    bool cardsAtRest;
+  };
+  std::vector<Shown> shown;
+  host_.SetFrameSink([&](const uint32_t*, int32_t, int32_t) {
+    shown.push_back({host_.Messages().size(), table.cardsLeft, table.score,
+                     MovingCards.empty() && QueuedMoves.empty()});
+  });
+  host_.MovePointer(last.x + 36, last.y + 48);
+  host_.SetForeground(true);
+  host_.SetLeft(true);
+  Frames(1);
+  host_.SetLeft(false);
+  for (int i = 0; i < 20 && host_.Messages().empty(); ++i) {
+    host_.Advance(50);
+    Frames(1);
+  }
+  host_.SetFrameSink({});
+  ASSERT_EQ(host_.Messages().size(), 1u);
+  EXPECT_EQ(host_.Messages()[0], "You Win !!: Gratulation - Du hast es geschafft !!");
+  const auto firstAfter = std::find_if(shown.begin(), shown.end(),
+                                       [](const Shown& s) { return s.boxesBefore > 0; });
+  ASSERT_NE(firstAfter, shown.begin());
+  const Shown& behind = *(firstAfter - 1);
+  EXPECT_EQ(behind.cardsLeft, 0);
+  EXPECT_EQ(behind.score, 40);
+  EXPECT_TRUE(behind.cardsAtRest) << "the last card has landed on the waste";
 }
 
 TEST_F(ShellTest, WithoutFreeCellThereIsNoStartGame) {

@@ -11,6 +11,9 @@
 #include "platform/ui/desktop_dpi.h"
 #include "shell_fixture.h"
 #include "x_input.h"
+#include "tests/support/x_clicks.h"
+#include "platform/os/environment.h"
+#include "platform/gfx/image.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
@@ -20,6 +23,7 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -130,20 +134,120 @@ TEST_F(ShellTest, AResizedWindowShowsTheTableScaledAndClicksLandOnTheirCards) {
   EXPECT_EQ(mouse.x, 10 + 75 + 30);
 }
 
-TEST_F(ShellTest, TheMenuShowsItsShortcutsAndTheKeysWork) {
+// An open menu as the X server shows it.
+struct OpenedMenu {
+  Window xid = 0;
+  int width = 0, height = 0;
+  std::vector<gfx::Pixel> pixels;  // 0x00BBGGRR
+};
+
+// The list of items FLTK has open over `main` (the largest of its menu
+// windows; the open title has one too), read back from the X server.
+OpenedMenu ReadOpenMenu(Fl_Window* main) {
+  OpenedMenu menu;
+  Fl_Window* list = nullptr;
+  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+    if (w != main && w->shown() && (!list || w->w() * w->h() > list->w() * list->h())) list = w;
+  }
+  if (Fl_Window* w = list) {
+    XSync(fl_display, False);
+    XImage* image = XGetImage(fl_display, fl_xid(w), 0, 0, w->w(), w->h(), AllPlanes, ZPixmap);
+    if (!image) return menu;
+    menu.xid = fl_xid(w), menu.width = w->w(), menu.height = w->h();
+    for (int y = 0; y < menu.height; ++y) {
+      for (int x = 0; x < menu.width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        menu.pixels.push_back(gfx::RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff));
+      }
+    }
+    XDestroyImage(image);
+  }
+  return menu;
+}
+
+bool IsText(gfx::Pixel p) { return gfx::Red(p) < 80 && gfx::Green(p) < 80 && gfx::Blue(p) < 80; }
+
+// The widest run of text-free columns between the first and the last text
+// column of rows [top, bottom): the room between a label and its shortcut.
+int WidestGap(const OpenedMenu& menu, int top, int bottom, int& lastTextColumn) {
+  std::vector<bool> text(menu.width, false);
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 2; x < menu.width - 2; ++x) text[x] = text[x] || IsText(menu.pixels[y * menu.width + x]);
+  }
+  int gap = 0, run = 0, first = -1;
+  lastTextColumn = -1;
+  for (int x = 0; x < menu.width; ++x) {
+    if (text[x]) {
+      if (first >= 0) gap = std::max(gap, run);
+      first = first < 0 ? x : first;
+      lastTextColumn = x;
+      run = 0;
+    } else {
+      ++run;
+    }
+  }
+  return gap;
+}
+
+// Saves what the player saw when VELVA_SCREENSHOTS names a folder.
+void KeepScreenshot(const OpenedMenu& menu, const std::string& name) {
+  const std::string folder = velva::os::EnvironmentText("VELVA_SCREENSHOTS");
+  if (folder.empty() || menu.pixels.empty()) return;
+  gfx::WritePng(folder + "/" + name, menu.pixels.data(), menu.width, menu.height, menu.width, false);
+}
+
+struct MenuCheck {
+  Fl_Window* main;
+  OpenedMenu seen;
+  int pickY;  // the item clicked to close the menu, in its window
+};
+
+// Runs inside FLTK's loop while the menu is open: reads it, then clicks at
+// pickY in it.
+void ReadMenuAndPick(void* data) {
+  auto* check = static_cast<MenuCheck*>(data);
+  check->seen = ReadOpenMenu(check->main);
+  if (check->seen.xid) velva::testing::Click(fl_display, check->seen.xid, 20, check->pickY);
+}
+
+// Presses the button on the menu title at x (window pixels), reads the menu
+// that opens and clicks at pickY in it (an item, or outside to close it).
+OpenedMenu OpenMenuAndPick(FltkHost& window, int titleX, int pickY) {
+  MenuCheck check{window.Window(), {}, pickY};
+  Fl::add_timeout(0.4, ReadMenuAndPick, &check);
+  SendButton(window.Window(), ButtonPress, titleX, 12);
+  for (int i = 0; i < 100 && !check.seen.xid; ++i) RunFrame();
+  Fl::remove_timeout(ReadMenuAndPick, &check);
+  return check.seen;
+}
+
+TEST_F(ShellTest, TheMenusShowTheirShortcutsApartInGermanAndTheKeysWork) {
   FltkHost window(1);
   ASSERT_TRUE(InitShell(window));
   Frames(2);
-  Fl_Menu_Bar* bar = window.MenuBarWidget();
-  ASSERT_NE(bar, nullptr);
-  const Fl_Menu_Item* neu = bar->find_item("Spiel/Neu");
-  const Fl_Menu_Item* quit = bar->find_item("Spiel/Beenden");
-  const Fl_Menu_Item* help = bar->find_item("Info/Hilfe");
-  ASSERT_TRUE(neu && quit && help);
-  EXPECT_EQ(neu->shortcut(), FL_F + 2);
-  EXPECT_EQ(quit->shortcut(), FL_CTRL + 'q');
-  EXPECT_EQ(help->shortcut(), FL_F + 1);
-  EXPECT_STREQ(neu->label(), "Neu") << "the labels stay as they are";
+
+  // "Spiel": "Neu  F2" and "Beenden  Strg+Q", each shortcut at the right with
+  // room before it; picking "Neu" with a click deals again.
+  const int32_t firstCard = gameState.stack[0][0];
+  const OpenedMenu game = OpenMenuAndPick(window, 20, 12);
+  ASSERT_NE(game.xid, 0u) << "the menu opened";
+  KeepScreenshot(game, "menu-spiel.png");
+  for (int row = 0; row < 2; ++row) {
+    const int top = 3 + row * (game.height - 6) / 2, bottom = 3 + (row + 1) * (game.height - 6) / 2;
+    int last = 0;
+    EXPECT_GE(WidestGap(game, top, bottom, last), 20) << "row " << row;
+    EXPECT_GE(last, game.width - 16) << "row " << row << ": the shortcut ends at the right";
+  }
+  for (int i = 0; i < 20 && gameState.stack[0][0] == firstCard; ++i) Frames(1);
+  EXPECT_NE(gameState.stack[0][0], firstCard) << "\"Neu\" was chosen";
+
+  const OpenedMenu info = OpenMenuAndPick(window, 120, 200);  // below both items: nothing chosen
+  ASSERT_NE(info.xid, 0u);
+  KeepScreenshot(info, "menu-info.png");
+  int last = 0;
+  EXPECT_GE(WidestGap(info, 3, info.height / 2, last), 20) << "\"Hilfe  F1\"";
+  Frames(3);
+  EXPECT_EQ(gameState.screen, SCREEN_PLAY);
 
   // A card into a free cell, taken back with Ctrl+Z.
   const int32_t card = gameState.stack[4][5];
@@ -159,6 +263,11 @@ TEST_F(ShellTest, TheMenuShowsItsShortcutsAndTheKeysWork) {
   EXPECT_EQ(gameState.freeCell[0], -1);
   EXPECT_EQ(gameState.stack[4][5], card);
 
+  const int32_t dealt = gameState.stack[0][0];
+  SendKey(window.Window(), XK_F2);
+  for (int i = 0; i < 20 && gameState.stack[0][0] == dealt; ++i) Frames(1);
+  EXPECT_NE(gameState.stack[0][0], dealt);
+
   SendKey(window.Window(), XK_F1);
   for (int i = 0; i < 20 && gameState.screen != SCREEN_HELP; ++i) Frames(1);
   EXPECT_EQ(gameState.screen, SCREEN_HELP);
@@ -167,6 +276,18 @@ TEST_F(ShellTest, TheMenuShowsItsShortcutsAndTheKeysWork) {
   for (int i = 0; i < 20 && !quitRequested; ++i) RunFrame();
   EXPECT_TRUE(quitRequested);
   ShutdownShell();
+}
+
+TEST_F(ShellTest, TheWindowsClassIsTheGames) {
+  FltkHost window(1);
+  ASSERT_TRUE(InitShell(window));
+  Frames(2);
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(fl_display, fl_xid(window.Window()), &hint));
+  EXPECT_STREQ(hint.res_name, "velvadeck");
+  EXPECT_STREQ(hint.res_class, "Velvadeck");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
 }
 
 TEST_F(ShellTest, MinimisedOrCoveredTheWindowCannotBeSeen) {

@@ -122,6 +122,51 @@ TEST(CreateStartMenuEntries, NestedFolderBecomesASubMenuWithItsShortcuts) {
   EXPECT_EQ(ApplicationMenu(box.env), "");
 }
 
+TEST(CreateStartMenuEntries, TheProgramsEntriesCarryCategoriesCommentAndItsWindowClass) {
+  Sandbox box;
+  box.session.settings.progLink = "Foo";
+  box.session.settings.exe = "bin\\tool.exe";
+  box.session.settings.uninstallLink = 1;
+  box.session.settings.menuCategories = " Game; CardGame;;bad name;X-Cards";
+  box.session.settings.menuComment = "Kartenspiele f\xc3\xbcr einen";
+  fs::create_directories(box.Install("bin"));
+  WriteFile(box.Install("Uninstall.exe"), "#!/bin/sh\n");
+  fs::permissions(box.Install("Uninstall.exe"), fs::perms::owner_all);
+  ASSERT_TRUE(CreateStartMenuEntries(box.session, "Foo"));
+  ASSERT_TRUE(CreateDesktopShortcut(box.session));
+
+  const std::string menu = box.Applications() + "Foo/";
+  for (const std::string& program : {menu + "Foo.desktop", box.env.Home() + "/Desktop/Foo.desktop"}) {
+    EXPECT_TRUE(PassesValidation(program));
+    EXPECT_EQ(EntryValue(program, "Categories"), "Game;CardGame;X-Cards;") << program;
+    EXPECT_EQ(EntryValue(program, "Comment"), "Kartenspiele f\xc3\xbcr einen") << program;
+    EXPECT_EQ(EntryValue(program, "StartupWMClass"), "tool") << program;  // ProgExe tool.exe
+  }
+  EXPECT_EQ(EntryValue(menu + "Uninstall.desktop", "StartupWMClass"), "uninstall");
+  // The second program is not the one the settings describe.
+  EXPECT_EQ(EntryValue(menu + "tool.desktop", "Categories"), "<none>");
+  EXPECT_EQ(EntryValue(menu + "tool.desktop", "StartupWMClass"), "<none>");
+  EXPECT_EQ(EntryValue(menu + "tool.desktop", "Comment"), "<none>");
+}
+
+TEST(CreateStartMenuEntries, WithoutCategoriesAndCommentTheEntryHasNeither) {
+  Sandbox box;
+  box.session.settings.progLink = "Foo";
+  ASSERT_TRUE(CreateStartMenuEntries(box.session, "Foo"));
+  const std::string entry = box.Applications() + "Foo/Foo.desktop";
+  EXPECT_TRUE(PassesValidation(entry));
+  EXPECT_EQ(EntryValue(entry, "Categories"), "<none>");
+  EXPECT_EQ(EntryValue(entry, "Comment"), "<none>");
+  EXPECT_EQ(EntryValue(entry, "StartupWMClass"), "tool");
+}
+
+TEST(WindowClassOf, TheProgramsFileNameInLowerCase) {
+  EXPECT_EQ(WindowClassOf("Velvadeck.exe"), "velvadeck");
+  EXPECT_EQ(WindowClassOf("bin\\Tool.Setup.exe"), "tool");
+  EXPECT_EQ(WindowClassOf("/opt/x/Uninstall.exe"), "uninstall");
+  EXPECT_EQ(WindowClassOf("game"), "game");
+}
+
 TEST(CreateStartMenuEntries, RefusesAFolderOutsideTheProgramsFolder) {
   Sandbox box;
   EXPECT_FALSE(CreateStartMenuEntries(box.session, "..\\..\\escape"));

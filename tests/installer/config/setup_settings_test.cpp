@@ -39,6 +39,8 @@ TEST(SetupSettings, MissingSetupIniGivesTheDefaults) {
   EXPECT_EQ(s.bitmap, "splash.tga");
   EXPECT_EQ(s.progLink, "--- unkown ---");
   EXPECT_EQ(s.startMenu, 0);
+  EXPECT_EQ(s.menuCategories, "");
+  EXPECT_EQ(s.menuComment, "");
   EXPECT_TRUE(s.userTasks.empty());
   EXPECT_FALSE(s.desktopIcon);
   EXPECT_EQ(s.installFolder, env.ProgramFiles());  // "" under the program files folder
@@ -59,6 +61,7 @@ TEST(SetupSettings, DeliveredConfiguration) {
   EXPECT_EQ((std::vector<int>{s.desktop, s.startProg, s.startMenu, s.reboot, s.noUninstall}),
             (std::vector<int>{1, 1, 1, 0, 0}));
   EXPECT_EQ(s.progLink, "Velvadeck");
+  EXPECT_EQ(s.menuCategories, "") << "a setup.ini without the keys reads as before";
   EXPECT_EQ(s.programFolderName, "Velvadeck");
   EXPECT_EQ(s.installFolder, env.ProgramFiles() + "Maker/Velvadeck");
   EXPECT_EQ(s.installFolderSource, 0);
@@ -105,6 +108,8 @@ TEST(SetupSettings, StartSettingsTrimTheMutexAndUserTasksSkipEmptyEntries) {
   EXPECT_EQ(s.mutexString, "FooMutex");
   EXPECT_EQ(s.userTaskNumber, 4);
   EXPECT_EQ(s.userTasks, (std::vector<std::string>{"0|first", "6|last"}));
+  EXPECT_EQ(s.menuCategories, "Utility;");
+  EXPECT_EQ(s.menuComment, "Foo, the tool");
 }
 
 TEST(SetupSettings, ProgramFolderName) {
