@@ -4,15 +4,39 @@
 
 namespace velva::installer {
 
-void PromptRestart(setup::Requesters& ui) { PromptRestart(ui, os::RequestSystemRestart); }
+namespace {
 
-void PromptRestart(setup::Requesters& ui, const std::function<bool(std::string&)>& restart) {
-  if (!ui.AskYesNo("Restart", "The computer must be restarted to complete the installation. Restart now?"))
-    return;
+struct RestartWords {
+  const char* title;
+  const char* question;
+  const char* refused;      // followed by the system's reason
+  const char* doItYourself;
+};
+
+const RestartWords& WordsFor(int textLanguage) {
+  static const RestartWords german{
+      "Neustart",
+      "Der Computer muss neu gestartet werden, um die Installation abzuschließen. Jetzt neu starten?",
+      "Der Computer konnte nicht neu gestartet werden: ", "Bitte starten Sie ihn selbst neu."};
+  static const RestartWords english{
+      "Restart", "The computer must be restarted to complete the installation. Restart now?",
+      "The computer could not be restarted: ", "Please restart it yourself."};
+  return textLanguage == 7 ? german : english;
+}
+
+}  // namespace
+
+void PromptRestart(setup::Requesters& ui, int textLanguage) {
+  PromptRestart(ui, textLanguage, os::RequestSystemRestart);
+}
+
+void PromptRestart(setup::Requesters& ui, int textLanguage,
+                   const std::function<bool(std::string&)>& restart) {
+  const RestartWords& words = WordsFor(textLanguage);
+  if (!ui.AskYesNo(words.title, words.question)) return;
   std::string why;
   if (!restart(why))
-    ui.Message("Restart", "The computer could not be restarted: " + why + "\nPlease restart it yourself.",
-               setup::MessageIcon::Error);
+    ui.Message(words.title, words.refused + why + "\n" + words.doItYourself, setup::MessageIcon::Error);
 }
 
 }  // namespace velva::installer

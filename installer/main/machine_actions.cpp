@@ -161,7 +161,7 @@ bool StartHookMarkerPresent(const std::string& setupFolder) {
   return HookPresent(setupFolder, kStartHookMarker);
 }
 
-void AskForRestart(setup::Requesters& ui) { PromptRestart(ui); }
+void AskForRestart(setup::Requesters& ui, int textLanguage) { PromptRestart(ui, textLanguage); }
 
 void StartInstalledProgram(const std::string& program, const std::string& folder) {
   StartDetachedIn({program}, folder);

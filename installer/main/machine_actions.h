@@ -43,7 +43,7 @@ std::unique_ptr<WhileHook> StartWhileHookProgram(const std::string& setupFolder)
 bool StartHookMarkerPresent(const std::string& setupFolder);
 
 // The restart question at the end.
-void AskForRestart(setup::Requesters& ui);
+void AskForRestart(setup::Requesters& ui, int textLanguage);
 
 // Starts `program` with `folder` as working folder, not waited for.
 void StartInstalledProgram(const std::string& program, const std::string& folder);

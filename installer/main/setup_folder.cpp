@@ -31,11 +31,13 @@ StartupResult PrepareSetupFolder(const std::string& programPath, const std::func
   r.configPath = r.setupFolder + "setup.ini";
   PackageState& state = CurrentPackage();
   state.stopRequested = [] { return os::TerminationRequested(); };  // a large package is left early
+  state.flushWhenDone = false;  // the setup folder lives only as long as this run
   OpenPackage(programPath);
   r.unpacked = ExtractPackage(r.setupFolder, "");
   r.error = state.error;
   ClosePackage();
   state.stopRequested = nullptr;
+  state.flushWhenDone = true;
   return r;
 }
 

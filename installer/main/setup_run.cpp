@@ -59,7 +59,7 @@ int RunSilent(const SetupOptions& options, SetupHost& host, Prepared& p, std::os
   host.EndElevation();
   RunAfterHook(options, host, p.folder, false);
   host.RemoveSetupFolder(p.folder);
-  if (installed && p.settings.reboot != 0) host.PromptRestart();
+  if (installed && p.settings.reboot != 0) host.PromptRestart(p.settings.textLanguage);
   return installed ? 0 : 1;
 }
 
@@ -70,7 +70,7 @@ int RunWithWizard(const SetupOptions& options, SetupHost& host, Prepared& p) {
   RunAfterHook(options, host, p.folder, outcome.cancelled);
   host.RemoveSetupFolder(p.folder);
   if (outcome.reboot) {
-    host.PromptRestart();
+    host.PromptRestart(p.settings.textLanguage);
   } else if (outcome.startProgram && !outcome.program.empty() &&
              host.FileExists(outcome.program)) {
     host.StartProgram(outcome.program, outcome.installFolder);

@@ -58,7 +58,8 @@ class SetupHost {
   virtual WizardOutcome RunWizard(const std::string& setupFolder, const SetupSettings& settings,
                                   const InstallerTexts& texts) = 0;
   virtual void EndElevation() = 0;
-  virtual void PromptRestart() = 0;
+  // The restart question, in the texts' language (SetupSettings::textLanguage).
+  virtual void PromptRestart(int textLanguage) = 0;
   virtual bool FileExists(const std::string& path) = 0;
   // Starts `program` with `folder` as working folder, without waiting.
   virtual void StartProgram(const std::string& program, const std::string& folder) = 0;

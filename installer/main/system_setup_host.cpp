@@ -99,7 +99,7 @@ class SystemSetupHost : public SetupHost {
     os::EndProcessIfRequested();  // the hook was ended with the wait
     return code;
   }
-  void PromptRestart() override { AskForRestart(*windows_or_silent_); }
+  void PromptRestart(int textLanguage) override { AskForRestart(*windows_or_silent_, textLanguage); }
   void StartProgram(const std::string& program, const std::string& folder) override {
     StartInstalledProgram(program, folder);
   }

@@ -275,7 +275,7 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
   g_stored.Release();
   g_decoded.Release();
   // One flush for every file written, instead of two per file.
-  if (g_unflushed && !os::FlushFileSystemOf(g_destination) && g_state.error.empty())
+  if (g_unflushed && g_state.flushWhenDone && !os::FlushFileSystemOf(g_destination) && g_state.error.empty())
     g_state.error = "The files unpacked into " + g_destination + " could not be written to the disk";
   g_unflushed = false;
   return result && g_state.error.empty();

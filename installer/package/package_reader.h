@@ -44,6 +44,9 @@ struct PackageState {
   // Asked before each entry: true stops the extraction; the files not yet
   // written are listed in unwritten and error says it was interrupted.
   std::function<bool()> stopRequested;
+  // Whether ExtractPackage flushes what it wrote to the disk before it
+  // returns. False for a folder that is thrown away after the run anyway.
+  bool flushWhenDone = true;
   std::vector<PackageEntry> entries;
   // Names of files the last ExtractPackage could not create; their data was
   // skipped and the extraction went on.

@@ -87,7 +87,7 @@ class FakeHost : public SetupHost {
     RunWizardInstallation(model, *actions, ui, setupFolder_);
   }
   void EndElevation() override { events.push_back("end-elevation"); }
-  void PromptRestart() override { events.push_back("restart"); }
+  void PromptRestart(int) override { events.push_back("restart"); }
   bool FileExists(const std::string&) override { return true; }
   void StartProgram(const std::string& program, const std::string& folder) override {
     events.push_back("start " + program + " in " + folder);
