@@ -59,7 +59,7 @@ void ArmFault(FaultKind kind);
 bool ParseFaultKind(std::string_view text, FaultKind& kind);
 
 // The game window: the dialog stays above it, and closing it while the dialog
-// is open ends the program as "End" does. Not owned; pass nullptr before the
+// is open ends the program as "End" does. Not owned; pass NoWindow before the
 // window is destroyed.
 void SetCrashMainWindow(MainWindowHandle window);
 

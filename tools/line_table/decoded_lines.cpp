@@ -133,12 +133,16 @@ bool ReadImageBase(std::string_view image, uint64_t& imageBase) {
   };
   auto u64 = [&](size_t at, int bytes) {
     uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(image[at + i]);
+    for (int i = bytes - 1; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(image[at + i]);
     return value;
   };
   if (image.size() < 0x40 || image.substr(0, 2) != "MZ") return false;
   const uint64_t pe = u64(0x3C, 4);
-  if (pe > image.size() || image.size() - pe < 24 + 32 || image.substr(pe, 4) != std::string_view("PE\0\0", 4))
+  // The signature, the file header (20 bytes) and the optional header up to
+  // the end of its image base field.
+  if (pe > image.size() || image.size() - pe < 24 + 32 ||
+      image.substr(pe, 4) != std::string_view("PE\0\0", 4))
     return false;
   const size_t optional = pe + 24;
   const uint32_t magic = u16(optional);

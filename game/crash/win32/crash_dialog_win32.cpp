@@ -81,9 +81,8 @@ class ErrorDialog {
 
   void AddControls() {
     HWND sign = AddControl(L"STATIC", L"", SS_ICON, 0, {10, 10, 32, 32}, kCrashSignId);
-    if (sign != nullptr)
-      SendMessageW(sign, STM_SETICON,
-                   reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_ERROR))), 0);
+    HICON errorSign = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_ERROR));
+    if (sign != nullptr) SendMessageW(sign, STM_SETICON, reinterpret_cast<WPARAM>(errorSign), 0);
     AddControl(L"STATIC",
                WideFromUtf8("An Error occured while running '" + content_.programName + "'"),
                SS_LEFT | SS_NOPREFIX, 0, {60, 10, 280, 32}, kCrashMessageId);

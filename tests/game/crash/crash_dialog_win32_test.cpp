@@ -89,7 +89,8 @@ DialogResult RunWith(const std::function<void(HWND)>& action, MainWindowHandle m
 
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(length));
   return text;
 }
 
@@ -117,7 +118,8 @@ TEST(CrashDialogWin32, ShowsTheReportAndItsControls) {
     box = PlaceInDialog(dialog, kCrashReportId);
     boxStyle = GetWindowLongPtrW(GetDlgItem(dialog, kCrashReportId), GWL_STYLE);
     exStyle = GetWindowLongPtrW(dialog, GWL_EXSTYLE);
-    sign = reinterpret_cast<HICON>(SendMessageW(GetDlgItem(dialog, kCrashSignId), STM_GETICON, 0, 0));
+    HWND signControl = GetDlgItem(dialog, kCrashSignId);
+    sign = reinterpret_cast<HICON>(SendMessageW(signControl, STM_GETICON, 0, 0));
     focus = FocusOf(dialog);
     continueButton = GetDlgItem(dialog, kCrashContinueId);
     Click(dialog, kCrashContinueId);
