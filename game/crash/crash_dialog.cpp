@@ -159,11 +159,11 @@ class ErrorDialog {
 
 }  // namespace
 
-DialogResult RunCrashDialog(const DialogContent& content, Fl_Window* mainWindow,
+DialogResult RunCrashDialog(const DialogContent& content, MainWindowHandle mainWindow,
                             const std::function<void(const std::string&)>& openMail) {
   if (!ui::DisplayAvailable()) return DialogResult::Continue;
   ErrorDialog dialog(content, openMail);
-  return dialog.Run(mainWindow);
+  return dialog.Run(reinterpret_cast<Fl_Window*>(static_cast<uintptr_t>(mainWindow)));
 }
 
 }  // namespace velva::game

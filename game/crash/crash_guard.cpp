@@ -36,7 +36,7 @@ struct Settings {
   bool headless = false;
   ProgramFiles files;
   char programName[256] = "";  // copy the fault handler can read without allocating
-  Fl_Window* mainWindow = nullptr;
+  MainWindowHandle mainWindow = MainWindowHandle::NoWindow;
   std::string lastReport;
   int errorCount = 0;
   FaultKind armed = FaultKind::None;
@@ -222,7 +222,7 @@ bool ParseFaultKind(std::string_view text, FaultKind& kind) {
   return false;
 }
 
-void SetCrashMainWindow(Fl_Window* window) { gSettings.mainWindow = window; }
+void SetCrashMainWindow(MainWindowHandle window) { gSettings.mainWindow = window; }
 
 const std::string& LastCrashReport() { return gSettings.lastReport; }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/crash/crash_dialog.h"
 #include "game/model/game_module.h"
 
-class Fl_Window;
 
 namespace velva::game {
 
@@ -59,9 +59,9 @@ void ArmFault(FaultKind kind);
 bool ParseFaultKind(std::string_view text, FaultKind& kind);
 
 // The game window: the dialog stays above it, and closing it while the dialog
-// is open ends the program as "End" does. Not owned; pass nullptr before the
+// is open ends the program as "End" does. Not owned; pass NoWindow before the
 // window is destroyed.
-void SetCrashMainWindow(Fl_Window* window);
+void SetCrashMainWindow(MainWindowHandle window);
 
 // The text of the most recent report ("" before any), and how many errors
 // were reported since InstallCrashGuard.

@@ -1,6 +1,7 @@
 // Finds the source line and file of a code address from the program's own
-// debug information by asking addr2line (binutils). Runs as ordinary code,
-// never inside a signal handler.
+// debug information: on Linux by asking addr2line (binutils), on Windows from
+// the line table beside the program ("PROGRAM.lines", tools/line_table). Runs
+// as ordinary code, never inside a fault handler.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,13 @@ struct SourcePosition {
 // false as well when the object, the tool or the debug information is missing.
 bool LookUpSourcePosition(uintptr_t address, bool exactAddress, const std::string& programPath,
                           SourcePosition& position);
+
+// Looks up `offset` (relative to the program's load address) in the line
+// table file at `tablePath`. The table is read once and kept for the next
+// lookups of the same path. False when the file is missing, malformed or has
+// no line at `offset`.
+bool LookUpInLineTableFile(const std::string& tablePath, uintptr_t offset,
+                           SourcePosition& position);
 
 // Reads one addr2line answer ("file:line", maybe followed by
 // " (discriminator N)"). Returns false for "??:0", "??:?" and the like.

@@ -268,7 +268,7 @@ FltkHost::FltkHost(double scale)
     : requestedScale_(scale), nextFrame_(std::chrono::steady_clock::now()) {}
 
 FltkHost::~FltkHost() {
-  SetCrashMainWindow(nullptr);
+  SetCrashMainWindow(MainWindowHandle::NoWindow);
   if (followingVisibility_) Fl::remove_system_handler(FollowWindowEvent);
   delete window_;
 }
@@ -313,7 +313,7 @@ bool FltkHost::OpenWindow(int32_t width, int32_t height, const std::string& titl
   window_->show();
   FollowVisibility();
   surface_->take_focus();
-  SetCrashMainWindow(window_);
+  SetCrashMainWindow(MainWindowHandleOf(window_));
   return window_->shown();
 }
 

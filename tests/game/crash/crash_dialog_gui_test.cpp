@@ -116,7 +116,7 @@ TEST(CrashDialogWindow, ShowsTheReportAndContinueResumes) {
     checked = true;
     PressKey(dialog, ' ', 0);  // the focused button takes the space bar
   });
-  EXPECT_EQ(RunCrashDialog(Content(), nullptr, nullptr), DialogResult::Continue);
+  EXPECT_EQ(RunCrashDialog(Content(), MainWindowHandle::NoWindow, nullptr), DialogResult::Continue);
   EXPECT_TRUE(checked);
   EXPECT_FALSE(driver.gaveUp);
   EXPECT_EQ(FindDialog(), nullptr);
@@ -137,7 +137,7 @@ TEST(CrashDialogWindow, ShortcutsAndCloseRequests) {
   };
   for (const Case& c : cases) {
     DialogDriver driver(c.action);
-    EXPECT_EQ(RunCrashDialog(Content(), nullptr, nullptr), c.result) << c.name;
+    EXPECT_EQ(RunCrashDialog(Content(), MainWindowHandle::NoWindow, nullptr), c.result) << c.name;
     EXPECT_FALSE(driver.gaveUp) << c.name;
   }
 }
@@ -157,7 +157,8 @@ TEST(CrashDialogWindow, SendEmailKeepsWaitingAndClosingTheGameWindowEnds) {
     Fl::handle(FL_CLOSE, &game);
   });
   DialogResult result =
-      RunCrashDialog(Content(), &game, [&](const std::string& link) { mailed = link; });
+      RunCrashDialog(Content(), MainWindowHandleOf(&game),
+                     [&](const std::string& link) { mailed = link; });
   EXPECT_EQ(result, DialogResult::End);
   EXPECT_EQ(gameCloses, 0) << "the game's own close handling must not run";
   EXPECT_EQ(game.callback(), ownCallback);
