@@ -19,8 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Built tests (gtest discovery included) run under Wine; scripts/test gives it
-# a prefix and a server of its own. Debian's loader for 64-bit programs sits
+# Built tests (gtest discovery included) run under Wine. scripts/test-windows
+# gives it a prefix and a server of its own before it builds; a build by hand
+# needs the same (see there), or the discovery waits for Wine's server. Debian's loader for 64-bit programs sits
 # outside PATH; the `wine` script in PATH reaches it too, with a warning about
 # 32-bit support on every start.
 find_program(VELVA_WINE NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)

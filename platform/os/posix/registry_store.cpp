@@ -9,6 +9,7 @@
 #include "platform/os/folders.h"
 #include "platform/os/input_file.h"
 #include "platform/os/registry_document.h"
+#include "platform/os/posix/xdg_folders.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/user_rights.h"
 

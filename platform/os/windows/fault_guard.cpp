@@ -1,7 +1,8 @@
 // Processor faults through a vectored exception handler: it copies the
 // processor state, pops the innermost guard and resumes the thread in a small
 // function that jumps back to the guarded call. Everything else happens
-// after the jump, in ordinary code.
+// after the jump, in ordinary code. Faults outside a guard reach the
+// unhandled-exception filter, which hands them to the fatal writer.
 #include "platform/os/fault_guard.h"
 
 #include <windows.h>
@@ -24,7 +25,7 @@ constexpr size_t kJumpStackBytes = 4096;
 
 thread_local GuardFrame* volatile gInnermost = nullptr;  // a fault on another thread is fatal
 // The jump back starts on a stack of its own: the faulting one may be exhausted.
-thread_local alignas(16) char gJumpStack[kJumpStackBytes];
+alignas(16) thread_local char gJumpStack[kJumpStackBytes];
 volatile LONG gFatal = 0;
 FatalFaultWriter volatile gWriter = nullptr;
 ProcessorFault gFatalFault;  // where a fatal fault is described
@@ -32,18 +33,13 @@ PVOID gHandler = nullptr;
 
 [[noreturn]] __attribute__((noinline)) void JumpBack(GuardFrame* frame) { __builtin_longjmp(frame->env, 1); }
 
+// First chance, before any handler of the faulting code: a fault inside a
+// guarded call goes back to the guard.
 LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
   const EXCEPTION_RECORD& record = *info->ExceptionRecord;
-  if (!IsProcessorFault(record.ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
-  const DWORD lastError = GetLastError();
   GuardFrame* frame = gInnermost;
-  const bool fatal = frame == nullptr || gFatal != 0;
-  ProcessorFault& fault = fatal ? gFatalFault : *frame->fault;
-  CaptureFault(record, *info->ContextRecord, lastError, !fatal, fault);
-  if (fatal) {
-    if (FatalFaultWriter writer = gWriter) writer(fault);
-    return EXCEPTION_CONTINUE_SEARCH;  // the system ends the program as it ends a crashed one
-  }
+  if (frame == nullptr || gFatal != 0 || !IsProcessorFault(record.ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
+  CaptureFault(record, *info->ContextRecord, GetLastError(), true, *frame->fault);
   gInnermost = frame->outer;
   CONTEXT& context = *info->ContextRecord;
   // As if JumpBack(frame) had been called: argument in RCX, a return slot on the stack.
@@ -53,11 +49,26 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
+// Last chance: a fault nobody handled is fatal. The writer gets it, then the
+// system ends the program as it ends a crashed one. (Faults the system's own
+// code expects and handles never get here.)
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD& record = *info->ExceptionRecord;
+  if (IsProcessorFault(record.ExceptionCode)) {
+    CaptureFault(record, *info->ContextRecord, GetLastError(), false, gFatalFault);
+    if (FatalFaultWriter writer = gWriter) writer(gFatalFault);
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 bool InstallFaultHandlers(FatalFaultWriter writer) {
   gWriter = writer;
-  if (gHandler == nullptr) gHandler = AddVectoredExceptionHandler(1, OnException);
+  if (gHandler == nullptr) {
+    gHandler = AddVectoredExceptionHandler(1, OnException);
+    if (gHandler != nullptr) SetUnhandledExceptionFilter(OnUnhandled);
+  }
   return gHandler != nullptr;
 }
 
