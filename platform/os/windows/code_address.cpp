@@ -1,6 +1,6 @@
 #include "platform/os/code_address.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include "platform/os/windows/wide_text.h"
 

@@ -2,7 +2,7 @@
 // exception's record and context inside the handler.
 #pragma once
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include "platform/os/fault_guard.h"
 

@@ -5,7 +5,7 @@
 // unhandled-exception filter, which hands them to the fatal writer.
 #include "platform/os/fault_guard.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <iterator>
 

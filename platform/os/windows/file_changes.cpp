@@ -1,6 +1,6 @@
 #include "platform/os/file_changes.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <algorithm>
 #include <cstdio>

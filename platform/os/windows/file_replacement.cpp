@@ -1,6 +1,6 @@
 #include "platform/os/file_replacement.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <cstdio>
 

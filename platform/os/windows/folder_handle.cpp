@@ -1,6 +1,6 @@
 #include "platform/os/folder_handle.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "platform/os/folders.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // renamed or removed, so the path stays the folder's.
 #pragma once
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "platform/os/local_time.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include "platform/os/file_time.h"
 

@@ -1,7 +1,7 @@
 // A system handle closed when its owner goes.
 #pragma once
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "platform/os/process_list.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 #include <tlhelp32.h>
 
 #include "platform/os/windows/wide_text.h"

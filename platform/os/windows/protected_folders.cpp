@@ -1,6 +1,6 @@
 #include "platform/os/protected_folders.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 #include <knownfolders.h>
 #include <shlobj.h>
 

@@ -1,6 +1,6 @@
 #include "platform/os/random_bytes.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 #include <bcrypt.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/os/restart.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 namespace velva::os {
 

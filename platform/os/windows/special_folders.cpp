@@ -1,6 +1,6 @@
 #include "platform/os/special_folders.h"
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 #include <knownfolders.h>
 #include <shlobj.h>
 

@@ -8,7 +8,7 @@
 //   flood BYTES   writes that many bytes to standard output
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // never follows a junction, positioned reads and the lock.
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include <atomic>
 #include <memory>

@@ -2,7 +2,7 @@
 // own path, named mutexes, the process list, local time and the locale.
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include "platform/os/windows/windows_api.h"
 
 #include "platform/os/code_address.h"
 #include "platform/os/environment.h"
