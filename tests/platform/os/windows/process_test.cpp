@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/environment.h"
+#include "platform/os/program_path.h"
 #include "tests/support/temp_folder.h"
 
 using namespace velva::os;
@@ -15,7 +16,7 @@ namespace {
 
 ProcessCommand Child(std::vector<std::string> arguments) {
   ProcessCommand command;
-  command.arguments = {OS_TEST_CHILD};
+  command.arguments = {ProgramFolder() + "os_test_child.exe"};  // built beside the tests
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   command.output = ChildStream::Capture;
   command.errors = ChildStream::Capture;
