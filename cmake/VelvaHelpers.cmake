@@ -1,6 +1,11 @@
 # Adds every direct sub-folder of DIR that has a CMakeLists.txt, in name order,
-# so a new module only needs its own CMakeLists.txt.
+# so a new module only needs its own CMakeLists.txt. Folders named in
+# VELVA_LEFT_OUT_FOLDERS (relative to the source root) are skipped.
 function(velva_add_subdirs dir)
+  if(dir IN_LIST VELVA_LEFT_OUT_FOLDERS)
+    message(STATUS "Left out of this tree: ${dir}")
+    return()
+  endif()
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
   list(SORT children)

@@ -10,7 +10,8 @@ namespace velva::game {
 
 namespace {
 
-constexpr const char* DATA_SUBFOLDER = "/velvadeck/";
+constexpr const char* DATA_SUBFOLDER = "velvadeck/";
+constexpr int kApplicationData = 26;  // the shell folder number
 
 // Saving replaces the file through a new one beside it, so the folder itself
 // must take new files: a writable old file in a read-only folder is no use.
@@ -33,7 +34,8 @@ std::string ParentOf(const std::string& file) {
 std::string ChoosePreferencesFile(const std::string& startFolder) {
   const std::string inStartFolder = startFolder + PREFERENCES_FILE;
   if (FolderTakesNewFiles(startFolder)) return inStartFolder;
-  const std::string dataHome = os::XdgDataHome();
+  // The user's application data folder ($XDG_DATA_HOME/ on Linux).
+  const std::string dataHome = os::ShellFolderPath(kApplicationData);
   return dataHome.empty() ? inStartFolder : dataHome + DATA_SUBFOLDER + PREFERENCES_FILE;
 }
 

@@ -1,16 +1,12 @@
-// Named mutexes between processes: a lock file in $XDG_RUNTIME_DIR (or a
-// private folder below the temporary folder) held with flock. The name is
-// made into a file name; the lock is released when its holder ends.
+// Named mutexes between processes, released when their holder ends: the
+// system's own named mutexes where it has them, else a lock file per name
+// (posix/named_mutex_file.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace velva::os {
-
-// The lock file that stands for the name: every byte outside [A-Za-z0-9._-]
-// is written as "%" and two hex digits, so distinct names never share a
-// file. "" when no runtime folder can be found or made.
-std::string NamedMutexPath(const std::string& name);
 
 // True when another holder (another process, or another NamedMutex of this
 // one) has the mutex. False when it is free or cannot be examined.
@@ -25,10 +21,10 @@ class NamedMutex {
   NamedMutex& operator=(const NamedMutex&) = delete;
 
   // False when another holder had it already (or the file could not be made).
-  bool Owned() const { return fd_ >= 0; }
+  bool Owned() const { return native_ >= 0; }
 
  private:
-  int fd_ = -1;
+  intptr_t native_ = -1;  // the system's handle while owned
 };
 
 }  // namespace velva::os

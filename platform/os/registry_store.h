@@ -1,10 +1,7 @@
-// The registry: a store of keys with string values kept in readable
-// REGEDIT4-style text files. Current user: $XDG_CONFIG_HOME/drovanix/registry/
-// user.reg; local machine (classes root is its "Software\Classes"):
-// $DROVANIX_SYSROOT/var/lib/drovanix/registry/machine.reg. Every change locks
-// the file (a lock on a sibling ".lock" file) and replaces it safely, so two
-// processes changing one store at once lose nothing. Key paths use "\" between
-// components; keys and value names compare without regard to ASCII case.
+// The registry: keys with string values under three roots. The system's own
+// registry where there is one; elsewhere a store in readable text files
+// (posix/registry_file.h). Key paths use "\" between components; keys and
+// value names compare without regard to ASCII case.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +19,7 @@ enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
 std::optional<RegistryRoot> RegistryRootFromNumber(int64_t number);
 uint32_t RegistryRootNumber(RegistryRoot root);
 
-// The file that holds a root's keys (classes root and local machine share one).
-std::string RegistryFilePath(RegistryRoot root);
-
-// Machine-wide roots change only with administrator rights (effective uid 0).
+// Machine-wide roots change only with administrator rights.
 bool RegistryRootWritable(RegistryRoot root);
 
 // Creates the key and its missing parents. False without the rights, for an

@@ -5,8 +5,8 @@
 
 namespace velva::os {
 
-// Asks the service manager for a reboot ("systemctl reboot", started by its
-// absolute path). True when the request was accepted; otherwise false and
+// Asks the system for a reboot (the service manager's "systemctl reboot" on
+// Linux, ExitWindowsEx on Windows). True when the request was accepted; otherwise false and
 // why says what went wrong (no service manager, refused, no right).
 bool RequestSystemRestart(std::string& why);
 

@@ -10,6 +10,7 @@
 #include "platform/os/file_changes.h"
 #include "platform/os/named_mutex.h"
 #include "platform/os/user_rights.h"
+#include "platform/os/posix/named_mutex_file.h"
 #include "setup_common/already_running.h"
 #include "tests/setup_common/test_environment.h"
 

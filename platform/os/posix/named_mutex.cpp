@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/os/environment.h"
+#include "platform/os/posix/named_mutex_file.h"
 #include "platform/os/special_folders.h"
 
 namespace velva::os {
@@ -75,11 +76,11 @@ bool NamedMutexHeld(const std::string& name) {
 
 NamedMutex::NamedMutex(const std::string& name) {
   bool heldElsewhere = false;
-  fd_ = TryLock(name, heldElsewhere);
+  native_ = TryLock(name, heldElsewhere);
 }
 
 NamedMutex::~NamedMutex() {
-  if (fd_ >= 0) close(fd_);
+  if (native_ >= 0) close(int(native_));
 }
 
 }  // namespace velva::os

@@ -17,4 +17,10 @@ std::string ProgramPath() {
   return "";
 }
 
+std::string ProgramFolder() {
+  std::string path = ProgramPath();
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
 }  // namespace velva::os

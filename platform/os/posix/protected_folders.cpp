@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/os/posix/folder_identity.h"
+#include "platform/os/posix/xdg_folders.h"
 #include "platform/os/special_folders.h"
 
 namespace velva::os {

@@ -1,3 +1,4 @@
+#include "platform/os/posix/xdg_folders.h"
 #include "platform/os/special_folders.h"
 
 #include <pwd.h>

@@ -90,7 +90,15 @@ TEST(FaultGuardDeath, FatalModeEndsEvenInsideAGuard) {
 }
 
 TEST(SystemErrors, HaveTexts) {
+#ifdef _WIN32
+  // The system's own numbering (2: the file was not found), in its words.
+  const char* text = SystemErrorDescription(2);
+  ASSERT_NE(text, nullptr);
+  EXPECT_GT(std::strlen(text), 0u);
+  EXPECT_EQ(std::strchr(text, '\n'), nullptr);
+#else
   EXPECT_STREQ(SystemErrorDescription(ENOENT), std::strerror(ENOENT));
+#endif
   EXPECT_EQ(SystemErrorDescription(-12345), nullptr);
 }
 

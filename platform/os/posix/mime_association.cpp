@@ -12,6 +12,7 @@
 #include "platform/os/environment.h"
 #include "platform/os/file_changes.h"
 #include "platform/os/key_file.h"
+#include "platform/os/posix/xdg_folders.h"
 #include "platform/os/special_folders.h"
 
 namespace velva::os {

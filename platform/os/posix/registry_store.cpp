@@ -1,5 +1,7 @@
 #include "platform/os/registry_store.h"
 
+#include "platform/os/posix/registry_file.h"
+
 #include <functional>
 
 #include "platform/os/file_lock.h"
@@ -7,6 +9,7 @@
 #include "platform/os/folders.h"
 #include "platform/os/input_file.h"
 #include "platform/os/registry_document.h"
+#include "platform/os/posix/xdg_folders.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/user_rights.h"
 
@@ -72,34 +75,12 @@ ChangeOutcome ChangeStore(RegistryRoot root, const std::function<bool(RegistryDo
 
 }  // namespace
 
-std::optional<RegistryRoot> RegistryRootFromNumber(int64_t number) {
-  switch (static_cast<uint32_t>(number)) {
-    case 0x80000000u: return RegistryRoot::ClassesRoot;
-    case 0x80000001u: return RegistryRoot::CurrentUser;
-    case 0x80000002u: return RegistryRoot::LocalMachine;
-    default: return std::nullopt;
-  }
-}
-
-uint32_t RegistryRootNumber(RegistryRoot root) {
-  switch (root) {
-    case RegistryRoot::ClassesRoot: return 0x80000000u;
-    case RegistryRoot::CurrentUser: return 0x80000001u;
-    case RegistryRoot::LocalMachine: return 0x80000002u;
-  }
-  return 0;
-}
-
 std::string RegistryFilePath(RegistryRoot root) {
   if (root == RegistryRoot::CurrentUser) {
     std::string config = XdgConfigHome();
     return config.empty() ? "" : config + "/drovanix/registry/user.reg";
   }
   return SystemRootPrefix() + "/var/lib/drovanix/registry/machine.reg";
-}
-
-bool RegistryRootWritable(RegistryRoot root) {
-  return root == RegistryRoot::CurrentUser || EffectiveUserIsRoot();
 }
 
 bool RegistryCreateKey(RegistryRoot root, const std::string& key) {

@@ -6,6 +6,7 @@
 #include "platform/os/desktop_entry.h"
 #include "platform/os/file_changes.h"
 #include "platform/os/folder_listing.h"
+#include "platform/os/posix/xdg_folders.h"
 #include "platform/os/special_folders.h"
 
 namespace velva::os {
