@@ -39,15 +39,14 @@ class SetupSandbox {
     return listing;
   }
 
-  // What the removal keeps on purpose after a silent installation: the
-  // desktop shortcut a silent run makes but does not record, the game's
-  // preferences (no program file) with the folders that hold them, and the
-  // menu folders every program of the desktop shares.
+  // What the removal keeps on purpose after a silent installation: the game's
+  // preferences and their lock (no program files) with the folders that hold
+  // them, and the menu folders every program of the desktop shares.
   std::string KeptOnPurpose() const {
     const std::string folder = InstallFolderRelative();
     const std::string company = folder.substr(0, folder.rfind('/', folder.size() - 2));
     const std::set<std::string> kept = {"home/.config/menus", "home/.config/menus/applications-merged",
-                                        "home/.local/share/desktop-directories", "home/Desktop/Velvadeck.desktop",
+                                        "home/.local/share/desktop-directories",
                                         company, folder.substr(0, folder.size() - 1),
                                         folder + "velvapyramid.pref", folder + "velvapyramid.pref.lock"};
     std::string lines;  // in the listing's order

@@ -139,8 +139,11 @@ class InstalledCycle {
 
   // Runs a command line through the shell with its standard error in `error`;
   // the exit code, -1 when it did not end normally.
+  // Runs a quiet command as on a machine without a display: the questions a
+  // quiet installation still asks on a desktop take the answer that changes
+  // nothing instead of waiting for a click.
   int Run(const std::string& command) {
-    ShellOutput result = RunShell(command + " 2>&1 >/dev/null");
+    ShellOutput result = RunShell("env -u DISPLAY " + command + " 2>&1 >/dev/null");
     error = result.text;
     return result.status;
   }
