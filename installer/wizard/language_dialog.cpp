@@ -7,8 +7,8 @@
 
 #include "installer/config/language_selection.h"
 #include "platform/ui/display.h"
-#include "platform/ui/fltk_dialog_button.h"
-#include "platform/ui/fltk_window_hints.h"
+#include "platform/ui/fltk/dialog_button.h"
+#include "platform/ui/fltk/window_hints.h"
 
 namespace velva::installer {
 

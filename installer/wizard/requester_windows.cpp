@@ -14,9 +14,9 @@
 
 #include "installer/wizard/wizard_fonts.h"
 #include "platform/os/special_folders.h"
-#include "platform/ui/fltk_dialog_button.h"
-#include "platform/ui/fltk_label_fit.h"
-#include "platform/ui/fltk_window_hints.h"
+#include "platform/ui/fltk/dialog_button.h"
+#include "platform/ui/fltk/label_fit.h"
+#include "platform/ui/fltk/window_hints.h"
 #include "platform/ui/message_box.h"
 
 namespace velva::installer {

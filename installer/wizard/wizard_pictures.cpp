@@ -3,7 +3,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_RGB_Image.H>
 
-#include "platform/ui/picture_file.h"
+#include "platform/ui/fltk/picture_file.h"
 #include "setup_common/assets/setup_icons.h"
 
 namespace velva::installer {

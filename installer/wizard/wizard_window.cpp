@@ -19,9 +19,9 @@
 #include "installer/wizard/rich_text_view.h"
 #include "installer/wizard/wizard_fonts.h"
 #include "installer/wizard/wizard_pictures.h"
-#include "platform/ui/fltk_dialog_button.h"
-#include "platform/ui/fltk_label_fit.h"
-#include "platform/ui/fltk_window_hints.h"
+#include "platform/ui/fltk/dialog_button.h"
+#include "platform/ui/fltk/label_fit.h"
+#include "platform/ui/fltk/window_hints.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/folders.h"
 

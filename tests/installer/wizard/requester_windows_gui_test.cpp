@@ -19,11 +19,13 @@
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
 #include "platform/gfx/image.h"
-#include "platform/ui/fltk_label_fit.h"
+#include "platform/ui/fltk/label_fit.h"
+#include "platform/ui/fltk/window_driver.h"  // screenshots of the FLTK windows
 #include "platform/ui/message_box.h"
 #include "setup_common/login/admin_login.h"
 #include "tests/setup_common/test_environment.h"
 #include "tests/support/fltk_widgets.h"
+#include "tests/support/window_input.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
@@ -32,6 +34,7 @@ using velva::testing::CollectLabels;
 using velva::testing::CollectUnfitting;
 namespace setup = velva::setup;
 namespace os = velva::os;
+namespace vt = velva::testing;
 
 namespace {
 
@@ -67,6 +70,15 @@ void OnModal(std::function<void(Fl_Window&)> action, double seconds = 0.3) {
     ASSERT_NE(w, nullptr);
     action(*w);
   }, seconds);
+}
+
+// `action` on the next message box, once it is on the screen.
+void OnBox(std::function<void(velva::ui::WindowDriver&)> action) {
+  velva::ui::WatchMessageBoxes([action](velva::ui::WindowDriver& box) {
+    velva::ui::WatchMessageBoxes({});
+    for (int i = 0; i < 10; ++i) box.ProcessEvents(0.02);  // mapped and drawn
+    action(box);
+  });
 }
 
 // The labels of every push button of a window, left to right.
@@ -109,17 +121,17 @@ TEST_F(RequesterWindowsTest, WrongPasswordGivesTheMessageAndEmptyFields) {
                             });
   bool checked = false;
   bool ok = window.Run([&](setup::LoginWindow& w) {
-    EXPECT_EQ(w.Window()->w(), 260);
-    EXPECT_EQ(w.Window()->h(), 135);
-    EXPECT_STREQ(w.Window()->label(), " Login as administrator");
+    EXPECT_EQ(w.Driver().Frame().w, 260);
+    EXPECT_EQ(w.Driver().Frame().h, 135);
+    EXPECT_EQ(w.Driver().Title(), " Login as administrator");
     w.Type("root", "not the password");
     Later([&] {
-      ClickAt(w.Window(), 130, 115);  // Login (90, 104, 80 x 22)
+      vt::ClickControl(w.Driver(), setup::kLoginButton);
       Later([&] {
         EXPECT_EQ(errors, std::vector<std::string>{"Error - Login|Login failed."});
         EXPECT_EQ(w.UserText(), "");
         EXPECT_EQ(w.PasswordLength(), 0u);
-        EXPECT_TRUE(w.Window()->shown());  // the dialog stays
+        EXPECT_TRUE(w.Driver().Shown());  // the dialog stays
         checked = true;
         w.Close();
       }, 0.3);
@@ -239,25 +251,25 @@ TEST_F(RequesterWindowsTest, LoginByKeyboardAndItsErrorBoxByClick) {
   });
   bool ok = window.Run([&](setup::LoginWindow& w) {
     w.Type("admin", "wrong");
-    Later([&] { KeyIn(w.Window(), XK_Return); });  // in the user field: the default, Login
-    OnModal([&](Fl_Window& box) {
-      boxButtons = ButtonLabels(box);
-      ClickButton(box, "OK");
+    Later([&] { vt::PressKeys(w.Driver(), {XK_Return}); });  // in the user field: the default, Login
+    OnBox([&](velva::ui::WindowDriver& box) {
+      for (int id : box.Controls()) boxButtons.push_back(box.Control(id)->label);
+      vt::ClickControl(box, 0);
       Later([&] {
-        EXPECT_TRUE(w.Window()->shown());
+        EXPECT_TRUE(w.Driver().Shown());
         w.Type("admin", "right");
-        KeyIn(w.Window(), XK_Tab);  // to the password field
-        KeyIn(w.Window(), XK_Tab);  // to Login
-        KeyIn(w.Window(), XK_Return);
+        vt::PressKeys(w.Driver(), {XK_Tab, XK_Tab, XK_Return});  // to the password field, to Login
       });
-    }, 0.4);
+    });
   });
   EXPECT_TRUE(ok);
   EXPECT_EQ(attempts, 2);
   EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
 
   setup::LoginWindow escaped(t, attempt, {});
-  EXPECT_FALSE(escaped.Run([&](setup::LoginWindow& w) { Later([&] { KeyIn(w.Window(), XK_Escape); }); }));
+  EXPECT_FALSE(escaped.Run([&](setup::LoginWindow& w) {
+    Later([&] { vt::PressKeys(w.Driver(), {XK_Escape}); });
+  }));
 }
 
 TEST_F(RequesterWindowsTest, StartMenuTreeByKeyboardAndItsErrorBox) {
@@ -388,6 +400,11 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
       CollectUnfitting(window, unfitting);
       Screenshot(window, tag + name);
     };
+    auto checkControls = [&](velva::ui::WindowDriver& window, const std::string& name) {
+      for (int id : window.Controls())
+        if (velva::ui::ControlState c = *window.Control(id); !c.labelFits) unfitting.push_back(c.label);
+      if (auto* fltk = dynamic_cast<velva::ui::FltkWindowDriver*>(&window)) Screenshot(*fltk->Window(), tag + name);
+    };
     StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten"}), "Spiele", nullptr);
     menu.Run([&](StartMenuWindow& w) {
       check(*w.Window(), "startmenu");
@@ -402,7 +419,7 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
     });
     setup::LoginWindow login({(*t)[57], (*t)[58], (*t)[59], (*t)[60], (*t)[47], (*t)[48]}, {}, {});
     login.Run([&](setup::LoginWindow& w) {
-      check(*w.Window(), "login");
+      checkControls(w.Driver(), "login");
       Later([&] { w.Close(); });
     });
     WizardRequesters boxes(*t, {});
