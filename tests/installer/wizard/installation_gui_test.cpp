@@ -50,7 +50,7 @@ class ProgramFilesOnly : public InstallActions {
   void CreateStartMenuEntries(const std::string&) override {}
   void WritePreviousChoices(const std::string&, bool) override {}
   void RunUserTasks() override {}
-  void WriteUninstallData() override {}
+  bool WriteUninstallData() override { return true; }
   void RunScript(const std::string&) override {}
   void Complete(bool) override {}
 
