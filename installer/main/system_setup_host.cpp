@@ -136,7 +136,7 @@ class SystemSetupHost : public SetupHost {
       if (whileHook) whileHook->EndNow();
     });
     window.chooseStartMenu = [&](const std::string& field) {
-      return ChooseStartMenuFolder(texts, field, window.Window());
+      return ChooseStartMenuFolder(texts, field, window.Handle());
     };
     window.Show();
     window.RunUntilQuit();

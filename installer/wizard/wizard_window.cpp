@@ -10,6 +10,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/x.H>
 
 #include <filesystem>
 #include <map>
@@ -317,6 +318,11 @@ WizardWindow::~WizardWindow() {
 WizardModel& WizardWindow::Model() { return *w_->model; }
 
 Fl_Window* WizardWindow::Window() { return w_->window.get(); }
+
+ui::WindowHandle WizardWindow::Handle() {
+  Fl_Window* window = w_->window.get();
+  return window && window->shown() ? ui::WindowHandle(fl_xid(window)) : 0;
+}
 
 Fl_Widget* WizardWindow::Widget(int id) {
   auto it = w_->byId.find(id);

@@ -5,6 +5,8 @@
 // to the functions the runner sets.
 #pragma once
 
+#include "platform/ui/display.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@ class WizardWindow {
 
   WizardModel& Model();
   Fl_Window* Window();
+  ui::WindowHandle Handle();  // the shown window's, parent of the requesters
   Fl_Widget* Widget(int id);  // nullptr for an unknown id
 
   // Set by the runner.

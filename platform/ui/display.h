@@ -2,7 +2,13 @@
 // whether one can be reached at all, and the class the windows carry.
 #pragma once
 
+#include <cstdint>
+
 namespace velva::ui {
+
+// The system's handle of a shown window (the X window under X, the HWND on
+// Windows); 0 for none. Windows placed over another one take it as parent.
+using WindowHandle = uintptr_t;
 
 // True when a display can be used: the toolkit has one open already, or one
 // can be opened now (tried once, then remembered); the connection is then

@@ -161,37 +161,28 @@ TEST_F(RequesterWindowsTest, AcceptedLoginEndsTheDialog) {
   EXPECT_EQ(window.PasswordLength(), 0u);
 }
 
-std::vector<std::string> ShownTree(Fl_Tree* tree) {
-  std::vector<std::string> lines;
-  for (Fl_Tree_Item* item = tree->first(); item; item = tree->next(item)) {
-    if (item == tree->root()) continue;
-    lines.push_back(std::string(size_t(item->depth() - 1) * 2, ' ') + item->label());
-  }
-  return lines;
-}
-
 TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
   std::vector<std::string> paths = {"Games", "games/cards", "games", "Foo Bar", "Foo", "Foo/Sub"};
   SortStartMenuFolders(paths);
-  StartMenuWindow window(texts_, StartMenuItems(paths), "Foo/Sub/Velvadeck", nullptr);
+  StartMenuWindow window(texts_, StartMenuItems(paths), "Foo/Sub/Velvadeck", 0);
   std::vector<std::string> errors;
   window.showError = [&](const std::string& title, const std::string& text) {
     errors.push_back(title + "|" + text);
   };
   std::string picked = window.Run([&](StartMenuWindow& w) {
-    EXPECT_EQ(w.Window()->w(), 220);
-    EXPECT_EQ(w.Window()->h(), 300);
-    EXPECT_STREQ(w.Window()->label(), " Select Directory");
+    EXPECT_EQ(w.Driver().Frame().w, 220);
+    EXPECT_EQ(w.Driver().Frame().h, 300);
+    EXPECT_EQ(w.Driver().Title(), " Select Directory");
     const std::vector<std::string> shown = {"Foo", "  Sub", "Foo Bar", "Games", "games", "  cards"};
-    EXPECT_EQ(ShownTree(w.Tree()), shown);
+    EXPECT_EQ(w.ShownRows(), shown);
     EXPECT_EQ(w.SelectedPath(), "Foo/Sub");
     w.Select("games/cards");
-    Later([&] { ClickAt(w.Window(), 110, 286); });  // Apply (75, 276, 70 x 20)
+    Later([&] { vt::ClickControl(w.Driver(), kStartMenuApply); });
   });
   EXPECT_EQ(picked, "games/cards");
   EXPECT_TRUE(errors.empty());
 
-  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", nullptr);
+  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", 0);
   none.showError = window.showError;
   std::string kept = none.Run([&](StartMenuWindow& w) {
     EXPECT_EQ(w.SelectedPath(), "");
@@ -200,7 +191,7 @@ TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
   EXPECT_EQ(kept, "Elsewhere");
   EXPECT_EQ(errors, std::vector<std::string>{" Select Start Menu Folder|No valid start menu folder."});
 
-  StartMenuWindow closed(texts_, StartMenuItems(paths), "Foo", nullptr);
+  StartMenuWindow closed(texts_, StartMenuItems(paths), "Foo", 0);
   EXPECT_EQ(closed.Run([&](StartMenuWindow& w) { Later([&] { w.Close(); }); }), "");
 }
 
@@ -214,28 +205,37 @@ TEST_F(RequesterWindowsTest, FileVersionWindowShowsBothFilesAndWaitsForYesOrNo) 
   EXPECT_EQ(a.version.size(), std::string("2026-01-01  00:00").size()) << a.version;
   EXPECT_NE(b.version.find('.'), std::string::npos) << b.version;
 
-  Fl_Window parent(300, 200, "parent");
-  parent.show();
-  FileVersionWindow window(texts_, "velvadeck_de.exe", a, b, &parent);
-  bool answer = window.Run([&](FileVersionWindow& w) {
-    EXPECT_EQ(w.Window()->w(), 340);
-    EXPECT_EQ(w.Window()->h(), 236);
-    EXPECT_STREQ(w.Window()->label(), " Copy File  'velvadeck_de.exe'");
-    EXPECT_EQ(w.LineText(47), "--- not available ---");
-    EXPECT_EQ(w.LineText(54), b.version);
-    EXPECT_FALSE(parent.active());
-    w.Close();  // ignored
-    Later([&] {
-      EXPECT_TRUE(w.Window()->shown());
-      ClickAt(w.Window(), 210, 220);  // No (180, 210, 60 x 20)
+  // Another requester stands in for the wizard as the parent.
+  StartMenuWindow parent(texts_, StartMenuItems({"Games"}), "Games", 0);
+  bool answer = true, parentLocked = false, parentFreed = false;
+  parent.Run([&](StartMenuWindow& p) {
+    vt::ProcessUntil(p.Driver(), [&] { return p.Driver().NativeWindow() != 0; });
+    FileVersionWindow window(texts_, "velvadeck_de.exe", a, b, velva::ui::WindowHandle(p.Driver().NativeWindow()));
+    answer = window.Run([&](FileVersionWindow& w) {
+      EXPECT_EQ(w.Driver().Frame().w, 340);
+      EXPECT_EQ(w.Driver().Frame().h, 236);
+      EXPECT_EQ(w.Driver().Title(), " Copy File  'velvadeck_de.exe'");
+      EXPECT_EQ(w.LineText(47), "--- not available ---");
+      EXPECT_EQ(w.LineText(54), b.version);
+      parentLocked = !vt::ControlOf(p.Driver(), kStartMenuApply).enabled;
+      w.Close();  // ignored
+      Later([&] {
+        EXPECT_TRUE(w.Driver().Shown());
+        vt::ClickControl(w.Driver(), kFileVersionNo);
+      });
     });
+    parentFreed = vt::ControlOf(p.Driver(), kStartMenuApply).enabled;
+    p.Close();
   });
   EXPECT_FALSE(answer);
-  EXPECT_TRUE(parent.active());
+  EXPECT_TRUE(parentLocked);
+  EXPECT_TRUE(parentFreed);
   EXPECT_EQ(velva::setup::testing::ReadWholeFile(current), "no version resource here");
 
-  FileVersionWindow again(texts_, "velvadeck_de.exe", a, b, nullptr);
-  EXPECT_TRUE(again.Run([&](FileVersionWindow& w) { Later([&] { ClickAt(w.Window(), 130, 220); }); }));
+  FileVersionWindow again(texts_, "velvadeck_de.exe", a, b, 0);
+  EXPECT_TRUE(again.Run([&](FileVersionWindow& w) {
+    Later([&] { vt::ClickControl(w.Driver(), kFileVersionYes); });
+  }));
 }
 
 TEST_F(RequesterWindowsTest, LoginByKeyboardAndItsErrorBoxByClick) {
@@ -274,30 +274,28 @@ TEST_F(RequesterWindowsTest, LoginByKeyboardAndItsErrorBoxByClick) {
 
 TEST_F(RequesterWindowsTest, StartMenuTreeByKeyboardAndItsErrorBox) {
   std::vector<std::string> paths = {"Games", "Games/Cards", "Tools"};
-  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", nullptr);
+  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", 0);
   std::string picked = window.Run([&](StartMenuWindow& w) {
-    EXPECT_EQ(Fl::focus(), w.Tree());
-    Later([&] { KeyIn(w.Window(), XK_Return); });  // Return in the tree is Apply's
+    EXPECT_TRUE(vt::ControlOf(w.Driver(), kStartMenuTree).focused);
+    Later([&] { vt::PressKeys(w.Driver(), {XK_Return}); });  // Return in the tree is Apply's
   });
   EXPECT_EQ(picked, "Games/Cards");
 
-  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", nullptr);
+  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", 0);
   std::vector<std::string> boxButtons;
   std::string kept = none.Run([&](StartMenuWindow& w) {
-    Later([&] {
-      KeyIn(w.Window(), XK_Tab);  // to Apply
-      KeyIn(w.Window(), XK_space);
+    OnBox([&](velva::ui::WindowDriver& box) {
+      for (int id : box.Controls()) boxButtons.push_back(box.Control(id)->label);
+      vt::PressKeys(box, {XK_Return});
     });
-    OnModal([&](Fl_Window& box) {
-      boxButtons = ButtonLabels(box);
-      KeyIn(&box, XK_Return);
-    }, 0.4);
+    Later([&] { vt::PressKeys(w.Driver(), {XK_Tab, XK_space}); });  // to Apply, and press it
   });
   EXPECT_EQ(kept, "Elsewhere");
   EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
 
-  StartMenuWindow escaped(texts_, StartMenuItems(paths), "Tools", nullptr);
-  EXPECT_EQ(escaped.Run([&](StartMenuWindow& w) { Later([&] { KeyIn(w.Window(), XK_Escape); }); }), "");
+  StartMenuWindow escaped(texts_, StartMenuItems(paths), "Tools", 0);
+  EXPECT_EQ(escaped.Run([&](StartMenuWindow& w) { Later([&] { vt::PressKeys(w.Driver(), {XK_Escape}); }); }),
+            "");
 }
 
 TEST_F(RequesterWindowsTest, FileVersionWindowByKeyboardWithoutCloseBox) {
@@ -309,13 +307,13 @@ TEST_F(RequesterWindowsTest, FileVersionWindowByKeyboardWithoutCloseBox) {
   const Case cases[] = {{{XK_Return}, true}, {{XK_Tab, XK_Return}, false}, {{XK_Tab, XK_space}, false},
                         {{XK_Escape, XK_Return}, true}};
   for (const Case& c : cases) {
-    FileVersionWindow window(texts_, "a.dll", lines, lines, nullptr);
+    FileVersionWindow window(texts_, "a.dll", lines, lines, 0);
     std::vector<long> hints;
     bool answer = window.Run([&](FileVersionWindow& w) {
-      hints = velva::testing::MotifHints(fl_display, fl_xid(w.Window()));
-      velva::testing::SendCloseRequest(fl_display, fl_xid(w.Window()));  // ignored
+      hints = vt::MotifHints(vt::XDisplay(), vt::XWindowOf(w.Driver()));
+      vt::SendCloseRequest(vt::XDisplay(), vt::XWindowOf(w.Driver()));  // ignored
       Later([&w, &c] {
-        for (KeySym k : c.keys) KeyIn(w.Window(), k);
+        for (KeySym k : c.keys) vt::PressKey(vt::XDisplay(), vt::XWindowOf(w.Driver()), k);
       });
     });
     EXPECT_EQ(answer, c.answer) << c.keys.size();
@@ -405,16 +403,16 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
         if (velva::ui::ControlState c = *window.Control(id); !c.labelFits) unfitting.push_back(c.label);
       if (auto* fltk = dynamic_cast<velva::ui::FltkWindowDriver*>(&window)) Screenshot(*fltk->Window(), tag + name);
     };
-    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten"}), "Spiele", nullptr);
+    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten"}), "Spiele", 0);
     menu.Run([&](StartMenuWindow& w) {
-      check(*w.Window(), "startmenu");
+      checkControls(w.Driver(), "startmenu");
       Later([&] { w.Close(); });
     });
     const FileVersionLines none{"2007-04-11  12:00", (*t)[56], (*t)[56]};
     const FileVersionLines some{"0.15.0.0", "Deutsch (Deutschland)", "Velvadeck Kartenspiele"};
-    FileVersionWindow version(*t, "Velvadeck.exe", none, some, nullptr);
+    FileVersionWindow version(*t, "Velvadeck.exe", none, some, 0);
     version.Run([&](FileVersionWindow& w) {
-      check(*w.Window(), "fileversion");
+      checkControls(w.Driver(), "fileversion");
       Later([&] { w.PressNo(); });
     });
     setup::LoginWindow login({(*t)[57], (*t)[58], (*t)[59], (*t)[60], (*t)[47], (*t)[48]}, {}, {});
