@@ -439,8 +439,9 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
   bool fits = false;
   ChooseLanguageFile("deutsch.lng#7|english.lng#9|", [&](LanguageDialog& dialog) {
     std::vector<std::string> unfitting;
-    CollectUnfitting(*Fl::modal(), unfitting);
-    Screenshot(*Fl::modal(), "language");
+    for (int id : dialog.Driver().Controls())
+      if (velva::ui::ControlState c = *dialog.Driver().Control(id); !c.labelFits) unfitting.push_back(c.label);
+    if (auto* fltk = dynamic_cast<velva::ui::FltkWindowDriver*>(&dialog.Driver())) Screenshot(*fltk->Window(), "language");
     fits = unfitting.empty();
     Later([&dialog] { dialog.PressOk(); });
   });
