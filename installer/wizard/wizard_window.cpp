@@ -17,9 +17,9 @@
 #include <system_error>
 
 #include "installer/wizard/requester_windows.h"
-#include "installer/wizard/rich_text_view.h"
-#include "installer/wizard/wizard_fonts.h"
-#include "installer/wizard/wizard_pictures.h"
+#include "installer/wizard/fltk/rich_text_view.h"
+#include "installer/wizard/fltk/wizard_fonts.h"
+#include "installer/wizard/fltk/wizard_pictures.h"
 #include "platform/ui/fltk/dialog_button.h"
 #include "platform/ui/fltk/label_fit.h"
 #include "platform/ui/fltk/window_hints.h"

@@ -24,14 +24,7 @@ const std::set<std::string> kNotYetSplit = {
     // crash dialog: its view is being split by other work in progress
     "game/crash/crash_dialog.h",
     "game/crash/crash_guard.h",
-    // game host: the FLTK host still lives beside the shell
-    "game/shell/fltk_host.h",
-    // installer windows: wizard, requesters, start-menu tree, file versions
-    // and the views and pictures they share
-    "installer/wizard/requester_windows.h",
-    "installer/wizard/rich_text_view.h",
-    "installer/wizard/wizard_fonts.h",
-    "installer/wizard/wizard_pictures.h",
+    // the wizard window: its tests still read its FLTK widgets
     "installer/wizard/wizard_window.h",
 };
 

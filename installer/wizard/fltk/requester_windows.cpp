@@ -13,7 +13,7 @@
 #include <map>
 #include <system_error>
 
-#include "installer/wizard/wizard_fonts.h"
+#include "installer/wizard/fltk/wizard_fonts.h"
 #include "platform/os/special_folders.h"
 #include "platform/ui/fltk/dialog_button.h"
 #include "platform/ui/fltk/label_fit.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "installer/wizard/rich_text_view.h"
+#include "installer/wizard/fltk/rich_text_view.h"
 #include "installer/wizard/wizard_window.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/message_box.h"

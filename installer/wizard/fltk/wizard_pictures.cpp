@@ -1,4 +1,4 @@
-#include "installer/wizard/wizard_pictures.h"
+#include "installer/wizard/fltk/wizard_pictures.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_RGB_Image.H>
