@@ -24,8 +24,6 @@ const std::set<std::string> kNotYetSplit = {
     // crash dialog: its view is being split by other work in progress
     "game/crash/crash_dialog.h",
     "game/crash/crash_guard.h",
-    // the wizard window: its tests still read its FLTK widgets
-    "installer/wizard/wizard_window.h",
 };
 
 const std::regex kForbidden(
