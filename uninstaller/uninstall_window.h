@@ -8,13 +8,8 @@
 
 #include "uninstaller/quiet_run.h"
 #include "uninstaller/removal_executor.h"
+#include "platform/ui/window_driver.h"
 #include "uninstaller/uninstaller_session.h"
-
-class Fl_Box;
-class Fl_Button;
-class Fl_Check_Button;
-class Fl_Double_Window;
-class Fl_RGB_Image;
 
 namespace velva::uninstaller {
 
@@ -31,6 +26,15 @@ class WindowPrompts : public UninstallerPrompts {
   const UninstallerTexts* texts_;
 };
 
+// The window's controls, as its test driver numbers them.
+enum UninstallControl : int {
+  kUninstallDeleteAll = 1, kUninstallOk = 2, kUninstallCancel = 3, kUninstallReady = 4,
+  kUninstallStatus = 5,
+  // The texts: header title and message, what is removed, name and version.
+  kUninstallTitle = 10, kUninstallHeaderText = 11, kUninstallRemoveInfo = 12, kUninstallName = 13,
+};
+
+// The window; its FLTK form is fltk/uninstall_window.cpp.
 class UninstallWindow : private RemovalObserver {
  public:
   enum class State { Offering, Removing, Done, Ended };
@@ -50,14 +54,10 @@ class UninstallWindow : private RemovalObserver {
   State CurrentState() const { return state_; }
   int ExitCode() const { return exitCode_; }
 
-  // The widgets, for tests that click them.
-  Fl_Double_Window* Window() const { return window_.get(); }
-  Fl_Button* OkButton() const { return ok_; }
-  Fl_Button* CancelButton() const { return cancel_; }
-  Fl_Button* ReadyButton() const { return ready_; }
-  Fl_Check_Button* DeleteAllBox() const { return deleteAll_; }
+  // The controls, for tests that click them.
+  ui::WindowDriver& Driver();
   std::string StatusText() const;
-  bool HasIcon() const { return icon_ != nullptr; }
+  bool HasIcon() const;
 
  private:
   void Build();
@@ -70,13 +70,8 @@ class UninstallWindow : private RemovalObserver {
   void ProgramFilesFailed() override {}
 
   UninstallerSession& session_;
-  std::unique_ptr<Fl_Double_Window> window_;
-  std::unique_ptr<Fl_RGB_Image> icon_;
-  Fl_Button* ok_ = nullptr;
-  Fl_Button* cancel_ = nullptr;
-  Fl_Button* ready_ = nullptr;
-  Fl_Check_Button* deleteAll_ = nullptr;
-  Fl_Box* status_ = nullptr;
+  struct Widgets;
+  std::unique_ptr<Widgets> w_;
   std::string title_;
   State state_ = State::Offering;
   bool incomplete_ = false;  // something the data named was refused; the status line names it

@@ -13,7 +13,7 @@
 // Before the FLTK headers: X11 defines a macro named None.
 #include "bench/velvadeck/bench_shell.h"
 #include "game/model/clock.h"
-#include "game/shell/fltk_host.h"
+#include "game/shell/fltk/fltk_host.h"
 #include "platform/ui/message_box.h"
 
 #include <FL/Fl.H>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/display.h"
+#include "platform/ui/fltk/window_hints.h"
 
 namespace velva::game {
 namespace {

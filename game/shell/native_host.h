@@ -5,6 +5,6 @@
 #include "game/shell/win32/win32_host.h"
 namespace velva::game { using NativeHost = Win32Host; }
 #else
-#include "game/shell/fltk_host.h"
+#include "game/shell/fltk/fltk_host.h"
 namespace velva::game { using NativeHost = FltkHost; }
 #endif

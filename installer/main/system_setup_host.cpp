@@ -10,7 +10,7 @@
 #include "installer/wizard/installation.h"
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
-#include "installer/wizard/wizard_fonts.h"
+#include "installer/wizard/fltk/wizard_fonts.h"
 #include "installer/wizard/rich_text.h"
 #include "installer/wizard/wizard_window.h"
 #include "platform/os/termination.h"
@@ -136,7 +136,7 @@ class SystemSetupHost : public SetupHost {
       if (whileHook) whileHook->EndNow();
     });
     window.chooseStartMenu = [&](const std::string& field) {
-      return ChooseStartMenuFolder(texts, field, window.Window());
+      return ChooseStartMenuFolder(texts, field, window.Handle());
     };
     window.Show();
     window.RunUntilQuit();

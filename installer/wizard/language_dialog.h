@@ -1,7 +1,7 @@
 // The small window that asks for the installer's language when the user's
 // language is not in the list: a drop-down list of languages and "OK". The
 // window is a thin view; what the lines are and which file a line stands for
-// come from language_selection.
+// come from language_selection. Its FLTK form is fltk/language_dialog.cpp.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/window_driver.h"
+
 namespace velva::installer {
+
+// The dialog's controls, as its test driver numbers them.
+enum LanguageControl : int { kLanguageList = 1, kLanguageOk = 2 };
 
 class LanguageDialog {
  public:
@@ -38,6 +43,7 @@ class LanguageDialog {
   std::string Title() const;
   int Width() const;
   int Height() const;
+  ui::WindowDriver& Driver();  // for tests
 
  private:
   struct Widgets;

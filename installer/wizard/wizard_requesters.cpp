@@ -46,7 +46,7 @@ bool WizardRequesters::AdminLogin() {
 }
 
 bool WizardRequesters::FileVersionDialog(const std::string& newFile, const std::string& currentFile) {
-  return AskReplaceFile(texts_, newFile, currentFile, window_ ? window_->Window() : nullptr);
+  return AskReplaceFile(texts_, newFile, currentFile, window_ ? window_->Handle() : 0);
 }
 
 void WizardRequesters::Progress(int64_t done, int64_t total) {

@@ -1,18 +1,18 @@
-// The setup wizard's FLTK window: every control of the wizard's layout at its
+// The setup wizard's window: every control of the wizard's layout at its
 // position, a thin view over WizardModel. User actions go to the model and
 // the window then shows the model's state again (Sync). What needs more than
 // the model (the installation, the two folder choosers, the link) is handed
 // to the functions the runner sets.
 #pragma once
 
+#include "platform/ui/display.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "installer/wizard/wizard_model.h"
-
-class Fl_Widget;
-class Fl_Window;
+#include "platform/ui/window_driver.h"
 
 namespace velva::installer {
 
@@ -36,8 +36,10 @@ class WizardWindow {
   WizardWindow& operator=(const WizardWindow&) = delete;
 
   WizardModel& Model();
-  Fl_Window* Window();
-  Fl_Widget* Widget(int id);  // nullptr for an unknown id
+  ui::WindowHandle Handle();  // the shown window's, parent of the requesters
+  // For tests: the controls by the layout's numbers (the other labels from
+  // 1000 on).
+  ui::WindowDriver& Driver();
 
   // Set by the runner.
   std::function<void()> install;                                  // button 8

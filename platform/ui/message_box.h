@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-class Fl_Window;
-
 #include "platform/ui/display.h"  // DisplayAvailable, which the box asks first
+#include "platform/ui/window_driver.h"
 
 namespace velva::ui {
 
@@ -15,8 +14,9 @@ enum class BoxIcon { Error, Warning, Information, Question };
 
 // Shows a modal box with one button, "OK", and waits for it (Return, Escape
 // and a close request answer it too). Without a display it shows nothing and
-// returns false.
-bool ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon);
+// returns false. `whenShown` (for tests) runs once the box is on the screen.
+bool ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon,
+                    const std::function<void(WindowDriver&)>& whenShown = {});
 
 // A modal question with its buttons in the order given (left to right). The
 // default button has the focus and answers Return; Tab moves the focus and
@@ -24,13 +24,14 @@ bool ShowMessageBox(const std::string& title, const std::string& text, BoxIcon i
 // `escapeButton`; with none (-1) Escape does nothing, the window manager is
 // asked for no close box and a close request that still comes answers -1.
 // Returns the index of the pressed button, -1 when there is no display.
-// `whenShown` (for tests) runs once the box is on the screen.
+// `whenShown` (for tests) runs once the box is on the screen; the box's
+// buttons are its controls 0, 1, ... in the order given.
 int AskQuestion(const std::string& title, const std::string& text, BoxIcon icon,
                 const std::vector<std::string>& buttons, int defaultButton, int escapeButton,
-                const std::function<void(Fl_Window&)>& whenShown = {});
+                const std::function<void(WindowDriver&)>& whenShown = {});
 
-// `text` made safe as an FLTK label: "@" (symbols) doubled, and for buttons
-// "&" (shortcut marks) doubled too.
-std::string LabelText(const std::string& text, bool button = false);
+// For tests: `observer` runs once each box is on the screen (before the
+// box's own `whenShown`); an empty function ends it.
+void WatchMessageBoxes(std::function<void(WindowDriver&)> observer);
 
 }  // namespace velva::ui

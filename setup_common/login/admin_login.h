@@ -10,8 +10,7 @@
 
 #include "platform/os/password_check.h"
 #include "platform/os/privileged_helper.h"
-
-class Fl_Window;
+#include "platform/ui/window_driver.h"
 
 namespace velva::setup {
 
@@ -32,6 +31,13 @@ using LoginAttempt = std::function<LoginOutcome(const std::string& user, std::st
 // the password again.
 LoginAttempt SystemLoginAttempt(const os::PamService& service, const os::HelperLaunch& launch);
 
+// The login window's controls, as its test driver numbers them.
+enum LoginControl : int {
+  kLoginUser = 1, kLoginPassword = 2, kLoginButton = 3,
+  kLoginUserCaption = 4, kLoginPasswordCaption = 5,  // the fields' captions
+};
+
+// The window itself; its FLTK form is fltk/login_window.cpp.
 class LoginWindow {
  public:
   // Builds the hidden 260 x 135 window, centred on the screen.
@@ -52,7 +58,7 @@ class LoginWindow {
 
   std::string UserText() const;
   size_t PasswordLength() const;
-  Fl_Window* Window();
+  ui::WindowDriver& Driver();  // for tests
 
  private:
   struct Widgets;

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "platform/ui/picture_file.h"
+#include "platform/ui/fltk/picture_file.h"
 
 namespace velva::setup {
 namespace {

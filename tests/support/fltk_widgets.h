@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/fltk_label_fit.h"
+#include "platform/ui/fltk/label_fit.h"
 
 namespace velva::testing {
 

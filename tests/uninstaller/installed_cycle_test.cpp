@@ -30,11 +30,13 @@ TEST(InstalledCycle, QuietInstallThenQuietRemoval) {
 }
 
 // A tmpfs of its own for the installation folder's parent; unmounted again.
+// Room for the program files with their unstripped programs (about 17 MB);
+// the package's script fills the rest.
 class SmallDisk {
  public:
   explicit SmallDisk(const std::string& folder) : folder_(folder) {
     fs::create_directories(folder);
-    mounted_ = RunShell("mount -t tmpfs -o size=16m tmpfs '" + folder + "' 2>&1").status == 0;
+    mounted_ = RunShell("mount -t tmpfs -o size=48m tmpfs '" + folder + "' 2>&1").status == 0;
   }
   ~SmallDisk() {
     if (mounted_) RunShell("umount '" + folder_ + "'");

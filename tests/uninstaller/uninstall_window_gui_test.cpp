@@ -15,28 +15,18 @@
 #include "tests/uninstaller/uninstaller_fixture.h"
 
 // X11 after the test framework: its macros (None, Status) would clash.
-#include <FL/Fl.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Button.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/x.H>
 
-#include "tests/support/fltk_widgets.h"
-#include "tests/support/x_clicks.h"
+#include "tests/support/window_input.h"
 
 using namespace velva::uninstaller;
 using namespace velva::uninstaller::testing;
-using velva::testing::CollectUnfitting;
 using velva::testing::SandboxDifference;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A click as the X server delivers it, in the middle of the widget.
-void Click(Fl_Widget* widget) {
-  velva::testing::Click(fl_display, fl_xid(widget->window()), widget->x() + widget->w() / 2,
-                        widget->y() + widget->h() / 2);
-}
+namespace vt = velva::testing;
+using velva::ui::ControlState;
 
 class WindowTest : public InstalledSandbox {
  protected:
@@ -52,8 +42,8 @@ class WindowTest : public InstalledSandbox {
     session = std::make_unique<UninstallerSession>(context, services, prompts, diagnostics);
     ASSERT_EQ(session->Start(false), StartStatus::Ready);
     window = std::make_unique<UninstallWindow>(*session);
-    for (int i = 0; i < 100 && !window->Window()->visible(); ++i) window->Step(0.02);
-    ASSERT_TRUE(window->Window()->visible());
+    for (int i = 0; i < 100 && !window->Driver().Shown(); ++i) window->Step(0.02);
+    ASSERT_TRUE(window->Driver().Shown());
     for (int i = 0; i < 10; ++i) window->Step(0.02);
   }
 
@@ -64,9 +54,14 @@ class WindowTest : public InstalledSandbox {
   }
 
   void Key(KeySym key, bool shift = false) {
-    velva::testing::PressKey(fl_display, fl_xid(window->Window()), key, shift);
+    vt::PressKey(vt::XDisplay(), vt::XWindowOf(window->Driver()), key, shift);
     for (int i = 0; i < 10; ++i) window->Step(0.02);
   }
+
+  // A click as the X server delivers it, in the middle of the control.
+  void Click(int id) { vt::ClickControl(window->Driver(), id); }
+
+  ControlState Control(int id) { return vt::ControlOf(window->Driver(), id); }
 
   std::unique_ptr<UninstallWindow> window;
 };
@@ -89,30 +84,29 @@ std::string DeliveredGermanLanguageGroup() {
 
 TEST_F(WindowTest, OkRemovesAndReadyEnds) {
   Open();
-  Fl_Double_Window* w = window->Window();
-  EXPECT_EQ(w->w(), 400);
-  EXPECT_EQ(w->h(), 200);
-  EXPECT_STREQ(w->label(), " Velvadeck");
-  EXPECT_TRUE(window->DeleteAllBox()->visible());
-  EXPECT_FALSE(window->ReadyButton()->visible());
+  EXPECT_EQ(window->Driver().Frame().w, 400);
+  EXPECT_EQ(window->Driver().Frame().h, 200);
+  EXPECT_EQ(window->Driver().Title(), " Velvadeck");
+  EXPECT_TRUE(Control(kUninstallDeleteAll).visible);
+  EXPECT_FALSE(Control(kUninstallReady).visible);
   EXPECT_TRUE(window->HasIcon());
 
-  Click(window->OkButton());
+  Click(kUninstallOk);
   WaitFor(UninstallWindow::State::Done);
-  EXPECT_FALSE(window->OkButton()->visible());
-  EXPECT_FALSE(window->CancelButton()->visible());
-  EXPECT_TRUE(window->ReadyButton()->visible());
-  EXPECT_TRUE(window->ReadyButton()->active());
-  EXPECT_FALSE(window->DeleteAllBox()->active());
+  EXPECT_FALSE(Control(kUninstallOk).visible);
+  EXPECT_FALSE(Control(kUninstallCancel).visible);
+  EXPECT_TRUE(Control(kUninstallReady).visible);
+  EXPECT_TRUE(Control(kUninstallReady).enabled);
+  EXPECT_FALSE(Control(kUninstallDeleteAll).enabled);
   EXPECT_EQ(window->StatusText(), "  Uninstalling completed.");
   EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
   EXPECT_FALSE(fs::exists(desktop + "Velvadeck.desktop"));
   EXPECT_TRUE(fs::exists(install + "uninstall.dat")) << "kept until Ready";
 
-  Click(window->ReadyButton());
+  Click(kUninstallReady);
   WaitFor(UninstallWindow::State::Ended);
   EXPECT_EQ(window->ExitCode(), kExitRemoved);
-  EXPECT_FALSE(w->visible());
+  EXPECT_FALSE(window->Driver().Shown());
   EXPECT_FALSE(fs::exists(install));
 }
 
@@ -126,7 +120,7 @@ TEST_F(WindowTest, CancelChangesNothing) {
   WriteData();
   const auto before = listing();
   Open();
-  Click(window->CancelButton());
+  Click(kUninstallCancel);
   WaitFor(UninstallWindow::State::Ended);
   EXPECT_EQ(window->ExitCode(), kExitCancelled);
   EXPECT_EQ(SandboxDifference(before, listing()), "");
@@ -136,10 +130,10 @@ TEST_F(WindowTest, CancelChangesNothing) {
 TEST_F(WindowTest, DeleteAllBoxTakesUserFiles) {
   Write(installRel + "data/saved-game.sav", "mine");
   Open();
-  Click(window->DeleteAllBox());
-  for (int i = 0; i < 50 && !window->DeleteAllBox()->value(); ++i) window->Step(0.02);
-  ASSERT_TRUE(window->DeleteAllBox()->value());
-  Click(window->OkButton());
+  Click(kUninstallDeleteAll);
+  for (int i = 0; i < 50 && !Control(kUninstallDeleteAll).checked; ++i) window->Step(0.02);
+  ASSERT_TRUE(Control(kUninstallDeleteAll).checked);
+  Click(kUninstallOk);
   WaitFor(UninstallWindow::State::Done);
   EXPECT_FALSE(fs::exists(install + "data"));
   EXPECT_FALSE(fs::exists(install + "uninstall"));
@@ -149,21 +143,21 @@ TEST_F(WindowTest, NoDeleteAllBoxWhenThePackageForbidsIt) {
   Set("NoDelAll", "1");
   Write(installRel + "data/saved-game.sav", "mine");
   Open();
-  EXPECT_FALSE(window->DeleteAllBox()->visible());
-  Click(window->OkButton());
+  EXPECT_FALSE(Control(kUninstallDeleteAll).visible);
+  Click(kUninstallOk);
   WaitFor(UninstallWindow::State::Done);
   EXPECT_TRUE(fs::exists(install + "data/saved-game.sav"));
 }
 
 TEST_F(WindowTest, ReturnOnOkRemovesEscapeDoesNotEndTheDoneWindow) {
   Open();
-  EXPECT_EQ(Fl::focus(), window->OkButton());
+  EXPECT_TRUE(Control(kUninstallOk).focused);
   EXPECT_TRUE(velva::testing::AsksForNoCloseBox(
-      velva::testing::MotifHints(fl_display, fl_xid(window->Window()))));
+      vt::MotifHints(vt::XDisplay(), vt::XWindowOf(window->Driver()))));
   Key(XK_Return);
   WaitFor(UninstallWindow::State::Done);
   EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
-  EXPECT_EQ(Fl::focus(), window->ReadyButton());
+  EXPECT_TRUE(Control(kUninstallReady).focused);
   Key(XK_Escape);  // no Cancel any more
   EXPECT_EQ(static_cast<int>(window->CurrentState()), static_cast<int>(UninstallWindow::State::Done));
   Key(XK_Return);
@@ -181,7 +175,7 @@ TEST_F(WindowTest, EscapeTabAndCloseRequestsWhileOffering) {
                         {{}, kExitCancelled}};
   for (const Case& c : cases) {
     Open();
-    if (c.keys.empty()) velva::testing::SendCloseRequest(fl_display, fl_xid(window->Window()));
+    if (c.keys.empty()) vt::SendCloseRequest(vt::XDisplay(), vt::XWindowOf(window->Driver()));
     for (KeySym k : c.keys) Key(k);
     WaitFor(UninstallWindow::State::Ended);
     EXPECT_EQ(window->ExitCode(), c.exitCode) << c.keys.size();
@@ -198,9 +192,10 @@ TEST_F(WindowTest, DeliveredGermanTextsFitTheirControls) {
   session = std::make_unique<UninstallerSession>(context, services, prompts, diagnostics);
   ASSERT_EQ(session->Start(false), StartStatus::Ready);
   window = std::make_unique<UninstallWindow>(*session);
-  EXPECT_STREQ(window->CancelButton()->label(), "Abbrechen");
+  EXPECT_EQ(Control(kUninstallCancel).label, "Abbrechen");
   std::vector<std::string> unfitting;
-  CollectUnfitting(*window->Window(), unfitting);
+  for (int id : window->Driver().Controls())
+    if (ControlState c = Control(id); !c.labelFits) unfitting.push_back(c.label);
   EXPECT_EQ(unfitting, std::vector<std::string>{});
 }
 
@@ -208,18 +203,12 @@ TEST_F(WindowTest, RunningProgramWarningHasOneOkButtonThatAClickAnswers) {
   struct Seen {
     std::vector<std::string> labels;
   } seen;
-  Fl::add_timeout(0.3, [](void* data) {
-    Fl_Window* box = Fl::modal();
-    if (!box) return;
-    Fl_Button* ok = nullptr;
-    for (int i = 0; i < box->children(); ++i) {
-      if (auto* b = dynamic_cast<Fl_Button*>(box->child(i))) {
-        static_cast<Seen*>(data)->labels.push_back(b->label());
-        ok = b;
-      }
-    }
-    if (ok) velva::testing::Click(fl_display, fl_xid(box), ok->x() + ok->w() / 2, ok->y() + ok->h() / 2);
-  }, &seen);
+  velva::ui::WatchMessageBoxes([&](velva::ui::WindowDriver& box) {
+    velva::ui::WatchMessageBoxes({});
+    for (int i = 0; i < 10; ++i) box.ProcessEvents(0.02);  // mapped and drawn
+    for (int id : box.Controls()) seen.labels.push_back(box.Control(id)->label);
+    if (!box.Controls().empty()) vt::ClickControl(box, box.Controls().back());
+  });
   WindowPrompts windowPrompts;
   windowPrompts.Warning("Programm deinstallieren",
                         "Bitte beenden Sie zuerst das Programm 'Velvadeck'!\nKlicken Sie danach auf OK!");

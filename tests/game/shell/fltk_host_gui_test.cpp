@@ -1,6 +1,6 @@
 // The real window under X: it opens with its menu bar, a menu choice reaches
 // the frame loop, and closing the window ends the run through the shutdown.
-#include "game/shell/fltk_host.h"
+#include "game/shell/fltk/fltk_host.h"
 #include "game/shell/menu.h"
 #include "platform/gfx/screen.h"
 #include "shell_fixture.h"

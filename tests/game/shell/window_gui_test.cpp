@@ -4,7 +4,7 @@
 // shortcuts and keys, and a window that is minimised or covered.
 #include "game/games/freecell/freecell_rules.h"
 #include "game/games/freecell/freecell_undo.h"
-#include "game/shell/fltk_host.h"
+#include "game/shell/fltk/fltk_host.h"
 #include "game/shell/window_scale.h"
 #include "platform/gfx/scale.h"
 #include "platform/gfx/screen.h"

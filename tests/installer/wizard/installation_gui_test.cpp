@@ -20,9 +20,11 @@
 #include "installer/wizard/installation.h"
 #include "installer/wizard/wizard_requesters.h"
 #include "installer/wizard/wizard_window.h"
+#include "platform/ui/fltk/window_driver.h"  // the wizard's FLTK widgets, where a test reads them
 #include "platform/ui/message_box.h"
 #include "tests/installer/package/package_builder.h"
 #include "tests/setup_common/test_environment.h"
+#include "tests/support/window_input.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
@@ -30,6 +32,13 @@ using namespace velva::installer::control;
 namespace fs = std::filesystem;
 
 namespace {
+
+// What the test driver does not show (pictures, colours, the viewers and
+// lists, a field's text) is read from the FLTK view itself.
+velva::ui::FltkWindowDriver& FltkView(WizardWindow& window) {
+  return static_cast<velva::ui::FltkWindowDriver&>(window.Driver());
+}
+Fl_Widget* WidgetOf(WizardWindow& window, int id) { return FltkView(window).Widget(id); }
 
 void Pump(int rounds = 8) {
   for (int i = 0; i < rounds; ++i) Fl::wait(0.02);
@@ -148,9 +157,8 @@ class InstallationWindowTest : public ::testing::Test {
   }
 
   void ClickOn(WizardWindow& window, int id) {
-    Fl_Widget* w = window.Widget(id);
-    ASSERT_NE(w, nullptr);
-    velva::testing::Click(fl_display, fl_xid(window.Window()), w->x() + w->w() / 2, w->y() + w->h() / 2);
+    ASSERT_TRUE(window.Driver().Control(id).has_value()) << id;
+    velva::testing::ClickControl(window.Driver(), id);
     Pump();
   }
 
@@ -179,7 +187,7 @@ class InstallationWindowTest : public ::testing::Test {
   }
 
   std::vector<std::string> Log(WizardWindow& window) {
-    auto* log = static_cast<Fl_Browser*>(window.Widget(kLog));
+    auto* log = static_cast<Fl_Browser*>(WidgetOf(window, kLog));
     std::vector<std::string> lines;
     for (int i = 1; i <= log->size(); ++i) lines.emplace_back(log->text(i));
     return lines;

@@ -2,17 +2,17 @@
 
 #include "installer/wizard/language_dialog.h"
 
-#include <FL/Fl.H>
-#include <FL/x.H>
+#include <FL/Fl.H>  // the event loop's timer for the steps
 
 #include <functional>
 #include <string>
 
 #include "platform/ui/display.h"
-#include "tests/support/x_clicks.h"
+#include "tests/support/window_input.h"
 
 using namespace velva::installer;
 namespace ui = velva::ui;
+namespace vt = velva::testing;
 
 namespace {
 
@@ -61,40 +61,34 @@ TEST_F(LanguageDialogTest, OkWithTheFirstLineGivesTheFirstFile) {
   EXPECT_EQ(file, "deutsch.lng");
 }
 
-// The dialog's own window, found on the X server by its title.
-Window DialogWindow() {
-  XSync(fl_display, False);
-  for (int i = 0; i < 20; ++i) {
-    Fl::wait(0.02);
-    if (Window w = velva::testing::FindWindowNamed(fl_display, " Drovanix")) return w;
-  }
-  return 0;
+// Handles the dialog's events until it is mapped on the X server.
+void Mapped(LanguageDialog& dialog) {
+  ASSERT_TRUE(velva::testing::ProcessUntil(dialog.Driver(), [&] {
+    return velva::testing::FindWindowNamed(velva::testing::XDisplay(), " Drovanix") != 0;
+  }));
 }
 
 TEST_F(LanguageDialogTest, CloseRequestGivesNoFileAndNoCloseBoxIsOffered) {
   bool asked = false;
-  std::string file = ChooseLanguageFile(kTwo, [&](LanguageDialog&) {
-    Window w = DialogWindow();
-    ASSERT_NE(w, 0u);
-    asked = velva::testing::AsksForNoCloseBox(velva::testing::MotifHints(fl_display, w));
-    Later([w] { velva::testing::SendCloseRequest(fl_display, w); });
+  std::string file = ChooseLanguageFile(kTwo, [&](LanguageDialog& dialog) {
+    Mapped(dialog);
+    ui::WindowDriver& d = dialog.Driver();
+    asked = vt::AsksForNoCloseBox(vt::MotifHints(vt::XDisplay(), vt::XWindowOf(d)));
+    Later([&d] { vt::SendClose(d); });
   });
   EXPECT_TRUE(asked);
   EXPECT_EQ(file, "");
 }
 
 TEST_F(LanguageDialogTest, OkByClickAndByReturnEscapeDoesNothing) {
-  std::string clicked = ChooseLanguageFile(kTwo, [](LanguageDialog&) {
-    Window w = DialogWindow();
-    Later([w] { velva::testing::Click(fl_display, w, 70, 41); });  // OK (40, 32, 60 x 18)
+  std::string clicked = ChooseLanguageFile(kTwo, [](LanguageDialog& dialog) {
+    Mapped(dialog);
+    Later([&dialog] { vt::ClickControl(dialog.Driver(), kLanguageOk); });
   });
   EXPECT_EQ(clicked, "deutsch.lng");
-  std::string keyed = ChooseLanguageFile(kTwo, [](LanguageDialog&) {
-    Window w = DialogWindow();
-    Later([w] {
-      velva::testing::PressKey(fl_display, w, XK_Escape);  // no cancel here: nothing
-      velva::testing::PressKey(fl_display, w, XK_Return);
-    });
+  std::string keyed = ChooseLanguageFile(kTwo, [](LanguageDialog& dialog) {
+    Mapped(dialog);
+    Later([&dialog] { vt::PressKeys(dialog.Driver(), {XK_Escape, XK_Return}); });  // no cancel: Escape does nothing
   });
   EXPECT_EQ(keyed, "deutsch.lng");
 }

@@ -19,11 +19,13 @@
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
 #include "platform/gfx/image.h"
-#include "platform/ui/fltk_label_fit.h"
+#include "platform/ui/fltk/label_fit.h"
+#include "platform/ui/fltk/window_driver.h"  // screenshots of the FLTK windows
 #include "platform/ui/message_box.h"
 #include "setup_common/login/admin_login.h"
 #include "tests/setup_common/test_environment.h"
 #include "tests/support/fltk_widgets.h"
+#include "tests/support/window_input.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
@@ -32,6 +34,7 @@ using velva::testing::CollectLabels;
 using velva::testing::CollectUnfitting;
 namespace setup = velva::setup;
 namespace os = velva::os;
+namespace vt = velva::testing;
 
 namespace {
 
@@ -67,6 +70,15 @@ void OnModal(std::function<void(Fl_Window&)> action, double seconds = 0.3) {
     ASSERT_NE(w, nullptr);
     action(*w);
   }, seconds);
+}
+
+// `action` on the next message box, once it is on the screen.
+void OnBox(std::function<void(velva::ui::WindowDriver&)> action) {
+  velva::ui::WatchMessageBoxes([action](velva::ui::WindowDriver& box) {
+    velva::ui::WatchMessageBoxes({});
+    for (int i = 0; i < 10; ++i) box.ProcessEvents(0.02);  // mapped and drawn
+    action(box);
+  });
 }
 
 // The labels of every push button of a window, left to right.
@@ -109,17 +121,17 @@ TEST_F(RequesterWindowsTest, WrongPasswordGivesTheMessageAndEmptyFields) {
                             });
   bool checked = false;
   bool ok = window.Run([&](setup::LoginWindow& w) {
-    EXPECT_EQ(w.Window()->w(), 260);
-    EXPECT_EQ(w.Window()->h(), 135);
-    EXPECT_STREQ(w.Window()->label(), " Login as administrator");
+    EXPECT_EQ(w.Driver().Frame().w, 260);
+    EXPECT_EQ(w.Driver().Frame().h, 135);
+    EXPECT_EQ(w.Driver().Title(), " Login as administrator");
     w.Type("root", "not the password");
     Later([&] {
-      ClickAt(w.Window(), 130, 115);  // Login (90, 104, 80 x 22)
+      vt::ClickControl(w.Driver(), setup::kLoginButton);
       Later([&] {
         EXPECT_EQ(errors, std::vector<std::string>{"Error - Login|Login failed."});
         EXPECT_EQ(w.UserText(), "");
         EXPECT_EQ(w.PasswordLength(), 0u);
-        EXPECT_TRUE(w.Window()->shown());  // the dialog stays
+        EXPECT_TRUE(w.Driver().Shown());  // the dialog stays
         checked = true;
         w.Close();
       }, 0.3);
@@ -149,37 +161,28 @@ TEST_F(RequesterWindowsTest, AcceptedLoginEndsTheDialog) {
   EXPECT_EQ(window.PasswordLength(), 0u);
 }
 
-std::vector<std::string> ShownTree(Fl_Tree* tree) {
-  std::vector<std::string> lines;
-  for (Fl_Tree_Item* item = tree->first(); item; item = tree->next(item)) {
-    if (item == tree->root()) continue;
-    lines.push_back(std::string(size_t(item->depth() - 1) * 2, ' ') + item->label());
-  }
-  return lines;
-}
-
 TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
   std::vector<std::string> paths = {"Games", "games/cards", "games", "Foo Bar", "Foo", "Foo/Sub"};
   SortStartMenuFolders(paths);
-  StartMenuWindow window(texts_, StartMenuItems(paths), "Foo/Sub/Velvadeck", nullptr);
+  StartMenuWindow window(texts_, StartMenuItems(paths), "Foo/Sub/Velvadeck", 0);
   std::vector<std::string> errors;
   window.showError = [&](const std::string& title, const std::string& text) {
     errors.push_back(title + "|" + text);
   };
   std::string picked = window.Run([&](StartMenuWindow& w) {
-    EXPECT_EQ(w.Window()->w(), 220);
-    EXPECT_EQ(w.Window()->h(), 300);
-    EXPECT_STREQ(w.Window()->label(), " Select Directory");
+    EXPECT_EQ(w.Driver().Frame().w, 220);
+    EXPECT_EQ(w.Driver().Frame().h, 300);
+    EXPECT_EQ(w.Driver().Title(), " Select Directory");
     const std::vector<std::string> shown = {"Foo", "  Sub", "Foo Bar", "Games", "games", "  cards"};
-    EXPECT_EQ(ShownTree(w.Tree()), shown);
+    EXPECT_EQ(w.ShownRows(), shown);
     EXPECT_EQ(w.SelectedPath(), "Foo/Sub");
     w.Select("games/cards");
-    Later([&] { ClickAt(w.Window(), 110, 286); });  // Apply (75, 276, 70 x 20)
+    Later([&] { vt::ClickControl(w.Driver(), kStartMenuApply); });
   });
   EXPECT_EQ(picked, "games/cards");
   EXPECT_TRUE(errors.empty());
 
-  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", nullptr);
+  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", 0);
   none.showError = window.showError;
   std::string kept = none.Run([&](StartMenuWindow& w) {
     EXPECT_EQ(w.SelectedPath(), "");
@@ -188,7 +191,7 @@ TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
   EXPECT_EQ(kept, "Elsewhere");
   EXPECT_EQ(errors, std::vector<std::string>{" Select Start Menu Folder|No valid start menu folder."});
 
-  StartMenuWindow closed(texts_, StartMenuItems(paths), "Foo", nullptr);
+  StartMenuWindow closed(texts_, StartMenuItems(paths), "Foo", 0);
   EXPECT_EQ(closed.Run([&](StartMenuWindow& w) { Later([&] { w.Close(); }); }), "");
 }
 
@@ -202,28 +205,37 @@ TEST_F(RequesterWindowsTest, FileVersionWindowShowsBothFilesAndWaitsForYesOrNo) 
   EXPECT_EQ(a.version.size(), std::string("2026-01-01  00:00").size()) << a.version;
   EXPECT_NE(b.version.find('.'), std::string::npos) << b.version;
 
-  Fl_Window parent(300, 200, "parent");
-  parent.show();
-  FileVersionWindow window(texts_, "velvadeck_de.exe", a, b, &parent);
-  bool answer = window.Run([&](FileVersionWindow& w) {
-    EXPECT_EQ(w.Window()->w(), 340);
-    EXPECT_EQ(w.Window()->h(), 236);
-    EXPECT_STREQ(w.Window()->label(), " Copy File  'velvadeck_de.exe'");
-    EXPECT_EQ(w.LineText(47), "--- not available ---");
-    EXPECT_EQ(w.LineText(54), b.version);
-    EXPECT_FALSE(parent.active());
-    w.Close();  // ignored
-    Later([&] {
-      EXPECT_TRUE(w.Window()->shown());
-      ClickAt(w.Window(), 210, 220);  // No (180, 210, 60 x 20)
+  // Another requester stands in for the wizard as the parent.
+  StartMenuWindow parent(texts_, StartMenuItems({"Games"}), "Games", 0);
+  bool answer = true, parentLocked = false, parentFreed = false;
+  parent.Run([&](StartMenuWindow& p) {
+    vt::ProcessUntil(p.Driver(), [&] { return p.Driver().NativeWindow() != 0; });
+    FileVersionWindow window(texts_, "velvadeck_de.exe", a, b, velva::ui::WindowHandle(p.Driver().NativeWindow()));
+    answer = window.Run([&](FileVersionWindow& w) {
+      EXPECT_EQ(w.Driver().Frame().w, 340);
+      EXPECT_EQ(w.Driver().Frame().h, 236);
+      EXPECT_EQ(w.Driver().Title(), " Copy File  'velvadeck_de.exe'");
+      EXPECT_EQ(w.LineText(47), "--- not available ---");
+      EXPECT_EQ(w.LineText(54), b.version);
+      parentLocked = !vt::ControlOf(p.Driver(), kStartMenuApply).enabled;
+      w.Close();  // ignored
+      Later([&] {
+        EXPECT_TRUE(w.Driver().Shown());
+        vt::ClickControl(w.Driver(), kFileVersionNo);
+      });
     });
+    parentFreed = vt::ControlOf(p.Driver(), kStartMenuApply).enabled;
+    p.Close();
   });
   EXPECT_FALSE(answer);
-  EXPECT_TRUE(parent.active());
+  EXPECT_TRUE(parentLocked);
+  EXPECT_TRUE(parentFreed);
   EXPECT_EQ(velva::setup::testing::ReadWholeFile(current), "no version resource here");
 
-  FileVersionWindow again(texts_, "velvadeck_de.exe", a, b, nullptr);
-  EXPECT_TRUE(again.Run([&](FileVersionWindow& w) { Later([&] { ClickAt(w.Window(), 130, 220); }); }));
+  FileVersionWindow again(texts_, "velvadeck_de.exe", a, b, 0);
+  EXPECT_TRUE(again.Run([&](FileVersionWindow& w) {
+    Later([&] { vt::ClickControl(w.Driver(), kFileVersionYes); });
+  }));
 }
 
 TEST_F(RequesterWindowsTest, LoginByKeyboardAndItsErrorBoxByClick) {
@@ -239,53 +251,51 @@ TEST_F(RequesterWindowsTest, LoginByKeyboardAndItsErrorBoxByClick) {
   });
   bool ok = window.Run([&](setup::LoginWindow& w) {
     w.Type("admin", "wrong");
-    Later([&] { KeyIn(w.Window(), XK_Return); });  // in the user field: the default, Login
-    OnModal([&](Fl_Window& box) {
-      boxButtons = ButtonLabels(box);
-      ClickButton(box, "OK");
+    Later([&] { vt::PressKeys(w.Driver(), {XK_Return}); });  // in the user field: the default, Login
+    OnBox([&](velva::ui::WindowDriver& box) {
+      for (int id : box.Controls()) boxButtons.push_back(box.Control(id)->label);
+      vt::ClickControl(box, 0);
       Later([&] {
-        EXPECT_TRUE(w.Window()->shown());
+        EXPECT_TRUE(w.Driver().Shown());
         w.Type("admin", "right");
-        KeyIn(w.Window(), XK_Tab);  // to the password field
-        KeyIn(w.Window(), XK_Tab);  // to Login
-        KeyIn(w.Window(), XK_Return);
+        vt::PressKeys(w.Driver(), {XK_Tab, XK_Tab, XK_Return});  // to the password field, to Login
       });
-    }, 0.4);
+    });
   });
   EXPECT_TRUE(ok);
   EXPECT_EQ(attempts, 2);
   EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
 
   setup::LoginWindow escaped(t, attempt, {});
-  EXPECT_FALSE(escaped.Run([&](setup::LoginWindow& w) { Later([&] { KeyIn(w.Window(), XK_Escape); }); }));
+  EXPECT_FALSE(escaped.Run([&](setup::LoginWindow& w) {
+    Later([&] { vt::PressKeys(w.Driver(), {XK_Escape}); });
+  }));
 }
 
 TEST_F(RequesterWindowsTest, StartMenuTreeByKeyboardAndItsErrorBox) {
   std::vector<std::string> paths = {"Games", "Games/Cards", "Tools"};
-  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", nullptr);
+  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", 0);
   std::string picked = window.Run([&](StartMenuWindow& w) {
-    EXPECT_EQ(Fl::focus(), w.Tree());
-    Later([&] { KeyIn(w.Window(), XK_Return); });  // Return in the tree is Apply's
+    EXPECT_TRUE(vt::ControlOf(w.Driver(), kStartMenuTree).focused);
+    Later([&] { vt::PressKeys(w.Driver(), {XK_Return}); });  // Return in the tree is Apply's
   });
   EXPECT_EQ(picked, "Games/Cards");
 
-  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", nullptr);
+  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", 0);
   std::vector<std::string> boxButtons;
   std::string kept = none.Run([&](StartMenuWindow& w) {
-    Later([&] {
-      KeyIn(w.Window(), XK_Tab);  // to Apply
-      KeyIn(w.Window(), XK_space);
+    OnBox([&](velva::ui::WindowDriver& box) {
+      for (int id : box.Controls()) boxButtons.push_back(box.Control(id)->label);
+      vt::PressKeys(box, {XK_Return});
     });
-    OnModal([&](Fl_Window& box) {
-      boxButtons = ButtonLabels(box);
-      KeyIn(&box, XK_Return);
-    }, 0.4);
+    Later([&] { vt::PressKeys(w.Driver(), {XK_Tab, XK_space}); });  // to Apply, and press it
   });
   EXPECT_EQ(kept, "Elsewhere");
   EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
 
-  StartMenuWindow escaped(texts_, StartMenuItems(paths), "Tools", nullptr);
-  EXPECT_EQ(escaped.Run([&](StartMenuWindow& w) { Later([&] { KeyIn(w.Window(), XK_Escape); }); }), "");
+  StartMenuWindow escaped(texts_, StartMenuItems(paths), "Tools", 0);
+  EXPECT_EQ(escaped.Run([&](StartMenuWindow& w) { Later([&] { vt::PressKeys(w.Driver(), {XK_Escape}); }); }),
+            "");
 }
 
 TEST_F(RequesterWindowsTest, FileVersionWindowByKeyboardWithoutCloseBox) {
@@ -297,13 +307,13 @@ TEST_F(RequesterWindowsTest, FileVersionWindowByKeyboardWithoutCloseBox) {
   const Case cases[] = {{{XK_Return}, true}, {{XK_Tab, XK_Return}, false}, {{XK_Tab, XK_space}, false},
                         {{XK_Escape, XK_Return}, true}};
   for (const Case& c : cases) {
-    FileVersionWindow window(texts_, "a.dll", lines, lines, nullptr);
+    FileVersionWindow window(texts_, "a.dll", lines, lines, 0);
     std::vector<long> hints;
     bool answer = window.Run([&](FileVersionWindow& w) {
-      hints = velva::testing::MotifHints(fl_display, fl_xid(w.Window()));
-      velva::testing::SendCloseRequest(fl_display, fl_xid(w.Window()));  // ignored
+      hints = vt::MotifHints(vt::XDisplay(), vt::XWindowOf(w.Driver()));
+      vt::SendCloseRequest(vt::XDisplay(), vt::XWindowOf(w.Driver()));  // ignored
       Later([&w, &c] {
-        for (KeySym k : c.keys) KeyIn(w.Window(), k);
+        for (KeySym k : c.keys) vt::PressKey(vt::XDisplay(), vt::XWindowOf(w.Driver()), k);
       });
     });
     EXPECT_EQ(answer, c.answer) << c.keys.size();
@@ -388,21 +398,26 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
       CollectUnfitting(window, unfitting);
       Screenshot(window, tag + name);
     };
-    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten"}), "Spiele", nullptr);
+    auto checkControls = [&](velva::ui::WindowDriver& window, const std::string& name) {
+      for (int id : window.Controls())
+        if (velva::ui::ControlState c = *window.Control(id); !c.labelFits) unfitting.push_back(c.label);
+      if (auto* fltk = dynamic_cast<velva::ui::FltkWindowDriver*>(&window)) Screenshot(*fltk->Window(), tag + name);
+    };
+    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten"}), "Spiele", 0);
     menu.Run([&](StartMenuWindow& w) {
-      check(*w.Window(), "startmenu");
+      checkControls(w.Driver(), "startmenu");
       Later([&] { w.Close(); });
     });
     const FileVersionLines none{"2007-04-11  12:00", (*t)[56], (*t)[56]};
     const FileVersionLines some{"0.15.0.0", "Deutsch (Deutschland)", "Velvadeck Kartenspiele"};
-    FileVersionWindow version(*t, "Velvadeck.exe", none, some, nullptr);
+    FileVersionWindow version(*t, "Velvadeck.exe", none, some, 0);
     version.Run([&](FileVersionWindow& w) {
-      check(*w.Window(), "fileversion");
+      checkControls(w.Driver(), "fileversion");
       Later([&] { w.PressNo(); });
     });
     setup::LoginWindow login({(*t)[57], (*t)[58], (*t)[59], (*t)[60], (*t)[47], (*t)[48]}, {}, {});
     login.Run([&](setup::LoginWindow& w) {
-      check(*w.Window(), "login");
+      checkControls(w.Driver(), "login");
       Later([&] { w.Close(); });
     });
     WizardRequesters boxes(*t, {});
@@ -424,8 +439,9 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
   bool fits = false;
   ChooseLanguageFile("deutsch.lng#7|english.lng#9|", [&](LanguageDialog& dialog) {
     std::vector<std::string> unfitting;
-    CollectUnfitting(*Fl::modal(), unfitting);
-    Screenshot(*Fl::modal(), "language");
+    for (int id : dialog.Driver().Controls())
+      if (velva::ui::ControlState c = *dialog.Driver().Control(id); !c.labelFits) unfitting.push_back(c.label);
+    if (auto* fltk = dynamic_cast<velva::ui::FltkWindowDriver*>(&dialog.Driver())) Screenshot(*fltk->Window(), "language");
     fits = unfitting.empty();
     Later([&dialog] { dialog.PressOk(); });
   });

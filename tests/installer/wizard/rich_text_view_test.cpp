@@ -6,7 +6,7 @@
 // GoogleTest before FLTK: FLTK's X headers define macros (None) that clash with it.
 #include <gtest/gtest.h>
 
-#include "installer/wizard/rich_text_view.h"
+#include "installer/wizard/fltk/rich_text_view.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "installer/wizard/rich_text_view.h"
+#include "installer/wizard/fltk/rich_text_view.h"
 #include "installer/wizard/wizard_window.h"
+#include "platform/ui/fltk/window_driver.h"  // the wizard's FLTK widgets, where a test reads them
 #include "platform/gfx/image.h"
 #include "platform/ui/message_box.h"
 #include "tests/setup_common/test_environment.h"
+#include "tests/support/window_input.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
@@ -25,6 +27,13 @@ using namespace velva::installer::control;
 namespace fs = std::filesystem;
 
 namespace {
+
+// What the test driver does not show (pictures, colours, the viewers and
+// lists, a field's text) is read from the FLTK view itself.
+velva::ui::FltkWindowDriver& FltkView(WizardWindow& window) {
+  return static_cast<velva::ui::FltkWindowDriver&>(window.Driver());
+}
+Fl_Widget* WidgetOf(WizardWindow& window, int id) { return FltkView(window).Widget(id); }
 
 void Pump(int rounds = 8) {
   for (int i = 0; i < rounds; ++i) Fl::wait(0.02);
@@ -54,20 +63,20 @@ class WizardLicenceTest : public ::testing::Test {
   }
 
   void ClickAt(WizardWindow& window, int x, int y) {
-    velva::testing::Click(fl_display, fl_xid(window.Window()), x, y);
+    velva::testing::Click(fl_display, velva::testing::XWindowOf(window.Driver()), x, y);
     Pump();
   }
 
   void ClickOn(WizardWindow& window, int id) {
-    Fl_Widget* w = window.Widget(id);
-    ASSERT_NE(w, nullptr);
-    ClickAt(window, w->x() + w->w() / 2, w->y() + w->h() / 2);
+    ASSERT_TRUE(window.Driver().Control(id).has_value()) << id;
+    velva::testing::ClickControl(window.Driver(), id);
+    Pump();
   }
 
   void PressKey(WizardWindow& window, KeySym key) {
     XEvent event{};
     event.xkey.display = fl_display;
-    event.xkey.window = fl_xid(window.Window());
+    event.xkey.window = velva::testing::XWindowOf(window.Driver());
     event.xkey.root = DefaultRootWindow(fl_display);
     event.xkey.same_screen = True;
     event.xkey.keycode = XKeysymToKeycode(fl_display, key);
@@ -84,7 +93,7 @@ class WizardLicenceTest : public ::testing::Test {
     const char* dir = std::getenv("VELVA_SCREENSHOTS");
     if (!dir) return;
     Pump();
-    window.Window()->make_current();
+    FltkView(window).Window()->make_current();
     uchar* rgb = fl_read_image(nullptr, 0, 0, 480, 335);
     if (!rgb) return;
     std::vector<velva::gfx::Pixel> pixels(480 * 335);
@@ -98,13 +107,13 @@ class WizardLicenceTest : public ::testing::Test {
   void ReadAcceptAndGoOn(WizardWindow& window, const std::string& shot) {
     ClickOn(window, kNext);
     ASSERT_EQ(window.Model().Page(), 2) << "the licence page was skipped";
-    auto* view = static_cast<RichTextView*>(window.Widget(kLicenceView));
+    auto* view = static_cast<RichTextView*>(WidgetOf(window, kLicenceView));
     ClickAt(window, view->x() + 40, view->y() + 40);
     PressKey(window, XK_End);
     EXPECT_GT(view->ScrollTop(), 65536);
     EXPECT_GE(view->ScrollTop() + view->h() - 4, view->ContentHeight());
     Screenshot(window, shot);
-    EXPECT_FALSE(window.Widget(kNext)->active());
+    EXPECT_FALSE(WidgetOf(window, kNext)->active());
     ClickOn(window, kAccept);
     ClickOn(window, kNext);
     EXPECT_EQ(window.Model().Page(), 3);

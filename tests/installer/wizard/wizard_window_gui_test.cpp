@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>  // before the X headers, whose macros it would meet
 
 #include "installer/wizard/wizard_window.h"
+#include "platform/ui/fltk/window_driver.h"  // the wizard's FLTK widgets, where a test reads them
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -22,6 +23,7 @@
 #include "tests/installer/wizard/wizard_fakes.h"
 #include "tests/setup_common/test_environment.h"
 #include "tests/support/fltk_widgets.h"
+#include "tests/support/window_input.h"
 #include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
@@ -32,6 +34,23 @@ using velva::testing::CollectUnfitting;
 namespace fs = std::filesystem;
 
 namespace {
+
+// What the test driver does not show (pictures, colours, the viewers and
+// lists, a field's text) is read from the FLTK view itself.
+velva::ui::FltkWindowDriver& FltkView(WizardWindow& window) {
+  return static_cast<velva::ui::FltkWindowDriver&>(window.Driver());
+}
+Fl_Widget* WidgetOf(WizardWindow& window, int id) { return FltkView(window).Widget(id); }
+
+velva::ui::ControlState Control(WizardWindow& window, int id) {
+  return velva::testing::ControlOf(window.Driver(), id);
+}
+
+// The labels, of every control and text of the window, that do not fit.
+void CollectUnfittingLabels(WizardWindow& window, std::vector<std::string>& out) {
+  for (int id : window.Driver().Controls())
+    if (velva::ui::ControlState c = Control(window, id); !c.labelFits) out.push_back(c.label);
+}
 
 void Pump(int rounds = 8) {
   for (int i = 0; i < rounds; ++i) Fl::wait(0.02);
@@ -110,10 +129,8 @@ class WizardWindowTest : public ::testing::Test {
 
   // A real click in the middle of a control.
   void ClickOn(WizardWindow& window, int id) {
-    Fl_Widget* w = window.Widget(id);
-    ASSERT_NE(w, nullptr);
-    velva::testing::Click(fl_display, fl_xid(window.Window()), w->x() + w->w() / 2,
-                          w->y() + w->h() / 2);
+    ASSERT_TRUE(window.Driver().Control(id).has_value()) << id;
+    velva::testing::ClickControl(window.Driver(), id);
     Pump();
   }
 
@@ -132,8 +149,8 @@ class WizardWindowTest : public ::testing::Test {
 
   // A key pressed in the wizard window, as the X server delivers it.
   void Key(WizardWindow& window, KeySym key, bool shift = false) {
-    velva::testing::PressKey(fl_display, fl_xid(window.Window()), key, shift);
-    XSync(fl_display, False);
+    velva::testing::PressKey(velva::testing::XDisplay(), velva::testing::XWindowOf(window.Driver()), key, shift);
+    XSync(velva::testing::XDisplay(), False);
     Pump();
   }
 
@@ -142,7 +159,7 @@ class WizardWindowTest : public ::testing::Test {
     const char* dir = std::getenv("VELVA_SCREENSHOTS");
     if (!dir) return;
     Pump();
-    window.Window()->make_current();
+    FltkView(window).Window()->make_current();
     uchar* rgb = fl_read_image(nullptr, 0, 0, 480, 335);
     if (!rgb) return;
     std::vector<velva::gfx::Pixel> pixels(480 * 335);
@@ -161,20 +178,21 @@ class WizardWindowTest : public ::testing::Test {
 TEST_F(WizardWindowTest, EveryControlAtItsPlace) {
   Delivered();
   auto window = Open();
-  EXPECT_EQ(window->Window()->w(), 480);
-  EXPECT_EQ(window->Window()->h(), 335);
-  EXPECT_STREQ(window->Window()->label(), " Velvadeck 0.15");
+  EXPECT_EQ(window->Driver().Frame().w, 480);
+  EXPECT_EQ(window->Driver().Frame().h, 335);
+  EXPECT_EQ(window->Driver().Title(), " Velvadeck 0.15");
+  const velva::ui::ScreenRect frame = window->Driver().Frame();
   for (const Box& b : kPlaces) {
-    Fl_Widget* w = window->Widget(b.id);
-    ASSERT_NE(w, nullptr) << b.id;
-    EXPECT_EQ(w->x(), b.x) << b.id;
-    EXPECT_EQ(w->y(), b.y) << b.id;
-    EXPECT_EQ(w->w(), b.w) << b.id;
-    EXPECT_EQ(w->h(), b.h) << b.id;
+    ASSERT_TRUE(window->Driver().Control(b.id).has_value()) << b.id;
+    const velva::ui::ScreenRect r = Control(*window, b.id).rect;
+    EXPECT_EQ(r.x - frame.x, b.x) << b.id;
+    EXPECT_EQ(r.y - frame.y, b.y) << b.id;
+    EXPECT_EQ(r.w, b.w) << b.id;
+    EXPECT_EQ(r.h, b.h) << b.id;
   }
-  EXPECT_NE(window->Widget(kSidePicture)->image(), nullptr);
-  EXPECT_NE(window->Widget(kHeaderIcon)->image(), nullptr);
-  EXPECT_EQ(window->Widget(kLink)->labelcolor(), fl_rgb_color(0, 64, 128));
+  EXPECT_NE(WidgetOf(*window, kSidePicture)->image(), nullptr);
+  EXPECT_NE(WidgetOf(*window, kHeaderIcon)->image(), nullptr);
+  EXPECT_EQ(WidgetOf(*window, kLink)->labelcolor(), fl_rgb_color(0, 64, 128));
 }
 
 TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
@@ -184,22 +202,22 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   Screenshot(*window, "1_welcome");
   ClickOn(*window, kNext);
   ASSERT_EQ(m.Page(), 2);
-  EXPECT_TRUE(window->Widget(kLicencePanel)->visible());
-  EXPECT_FALSE(window->Widget(kNext)->active());
+  EXPECT_TRUE(Control(*window, kLicencePanel).visible);
+  EXPECT_FALSE(Control(*window, kNext).enabled);
   Screenshot(*window, "2_licence");
   ClickOn(*window, kNext);  // disabled: nothing happens
   EXPECT_EQ(m.Page(), 2);
   ClickOn(*window, kAccept);
-  EXPECT_TRUE(window->Widget(kNext)->active());
+  EXPECT_TRUE(Control(*window, kNext).enabled);
   ClickOn(*window, kDecline);
-  EXPECT_FALSE(window->Widget(kNext)->active());
+  EXPECT_FALSE(Control(*window, kNext).enabled);
   ClickOn(*window, kAccept);
   ClickOn(*window, kNext);
   ASSERT_EQ(m.Page(), 3);
   Screenshot(*window, "3_settings");
 
   // The folder field's rule when it loses the focus to the next click.
-  auto* field = static_cast<Fl_Input*>(window->Widget(kFolderField));
+  auto* field = static_cast<Fl_Input*>(WidgetOf(*window, kFolderField));
   ClickOn(*window, kFolderField);
   field->value("/srv/apps");
   field->do_callback();
@@ -208,30 +226,30 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
 
   ClickOn(*window, kNext);
   ASSERT_EQ(m.Page(), 4);
-  EXPECT_TRUE(window->Widget(kReadmePanel)->visible());
+  EXPECT_TRUE(Control(*window, kReadmePanel).visible);
   Screenshot(*window, "4_readme");
   ClickOn(*window, kNext);
   ASSERT_EQ(m.Page(), 5);
-  EXPECT_TRUE(window->Widget(kInstall)->visible());
-  EXPECT_FALSE(window->Widget(kNext)->visible());
+  EXPECT_TRUE(Control(*window, kInstall).visible);
+  EXPECT_FALSE(Control(*window, kNext).visible);
   Screenshot(*window, "5_install");
 
   // Install: a click on Cancel while the program files are written is dropped.
   RecordingActions actions;
   CountingRequesters ui;
   actions.duringProgramFiles = [&] {
-    velva::testing::Click(fl_display, fl_xid(window->Window()), 445, 318);
-    XSync(fl_display, False);
+    velva::testing::Click(velva::testing::XDisplay(), velva::testing::XWindowOf(window->Driver()), 445, 318);
+    XSync(velva::testing::XDisplay(), False);
     window->Flush();
   };
   InstallThrough(*window, actions);
   ClickOn(*window, kInstall);
   EXPECT_FALSE(m.Cancelled());
   EXPECT_TRUE(m.Installed());
-  EXPECT_TRUE(window->Widget(kFinish)->visible());
-  EXPECT_FALSE(window->Widget(kCancel)->visible());
-  EXPECT_TRUE(window->Widget(kRunBox)->visible());
-  auto* log = static_cast<Fl_Browser*>(window->Widget(kLog));
+  EXPECT_TRUE(Control(*window, kFinish).visible);
+  EXPECT_FALSE(Control(*window, kCancel).visible);
+  EXPECT_TRUE(Control(*window, kRunBox).visible);
+  auto* log = static_cast<Fl_Browser*>(WidgetOf(*window, kLog));
   EXPECT_GE(log->size(), 5);
   EXPECT_STREQ(log->text(1), "Velvadeck  -  Version 0.15");
   Screenshot(*window, "6_finished");
@@ -246,12 +264,12 @@ TEST_F(WizardWindowTest, NoLicenceReadmeOrPicturesSkipsAndShowsNothing) {
   Write("broken.bmp", "BM this is not a bitmap");
   Write("licence.txt", "  \r\n\t\n");  // blanks only: no licence page
   auto window = Open();
-  EXPECT_EQ(window->Widget(kSidePicture)->image(), nullptr);
-  EXPECT_NE(window->Widget(kHeaderIcon)->image(), nullptr);  // the built-in icon
-  EXPECT_FALSE(window->Widget(kLink)->visible());
+  EXPECT_EQ(WidgetOf(*window, kSidePicture)->image(), nullptr);
+  EXPECT_NE(WidgetOf(*window, kHeaderIcon)->image(), nullptr);  // the built-in icon
+  EXPECT_FALSE(Control(*window, kLink).visible);
   ClickOn(*window, kNext);
   EXPECT_EQ(window->Model().Page(), 3);
-  EXPECT_FALSE(window->Widget(kDesktopBox)->visible());
+  EXPECT_FALSE(Control(*window, kDesktopBox).visible);
   ClickOn(*window, kNext);
   EXPECT_EQ(window->Model().Page(), 5);
   ClickOn(*window, kBack);
@@ -268,25 +286,25 @@ TEST_F(WizardWindowTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
     WizardModel& m = window->Model();
     const std::string tag = language.empty() ? "en_" : "de_";
     std::vector<std::string> unfitting;
-    CollectUnfitting(*window->Window(), unfitting);  // every page's fixed labels
+    CollectUnfittingLabels(*window, unfitting);  // every page's fixed labels
     Screenshot(*window, tag + "page1");
     for (int page = 2; page <= 5; ++page) {
       if (page == 3) ClickOn(*window, kAccept);
       ClickOn(*window, kNext);
       ASSERT_EQ(m.Page(), page);
-      CollectUnfitting(*window->Window(), unfitting);  // the header and status of each page
+      CollectUnfittingLabels(*window, unfitting);  // the header and status of each page
       Screenshot(*window, tag + "page" + std::to_string(page));
     }
     RecordingActions actions;
     CountingRequesters ui;
     RunWizardInstallation(m, actions, ui, folder_);
     window->Sync();
-    CollectUnfitting(*window->Window(), unfitting);
+    CollectUnfittingLabels(*window, unfitting);
     Screenshot(*window, tag + "finished");
     EXPECT_EQ(unfitting, std::vector<std::string>{}) << (language.empty() ? "English" : language);
     if (!language.empty()) {
-      EXPECT_STREQ(window->Widget(kNext)->label(), "Weiter >");
-      EXPECT_STREQ(window->Widget(kFinish)->label(), "Beenden");
+      EXPECT_EQ(Control(*window, kNext).label, "Weiter >");
+      EXPECT_EQ(Control(*window, kFinish).label, "Beenden");
     }
   }
 }
@@ -295,9 +313,9 @@ TEST_F(WizardWindowTest, NoCloseBoxAndACloseRequestBeforeInstallIsCancel) {
   Delivered();
   auto window = Open();
   EXPECT_TRUE(velva::testing::AsksForNoCloseBox(
-      velva::testing::MotifHints(fl_display, fl_xid(window->Window()))));
-  velva::testing::SendCloseRequest(fl_display, fl_xid(window->Window()));
-  XSync(fl_display, False);
+      velva::testing::MotifHints(velva::testing::XDisplay(), velva::testing::XWindowOf(window->Driver()))));
+  velva::testing::SendCloseRequest(velva::testing::XDisplay(), velva::testing::XWindowOf(window->Driver()));
+  XSync(velva::testing::XDisplay(), False);
   Pump();
   EXPECT_TRUE(window->Model().Quit());
   EXPECT_TRUE(window->Model().Cancelled());
@@ -308,23 +326,23 @@ TEST_F(WizardWindowTest, KeyboardFollowsThePagesDefaultButton) {
   Delivered();
   auto window = Open();
   WizardModel& m = window->Model();
-  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  EXPECT_TRUE(Control(*window, kNext).focused);
   Key(*window, XK_Return);
   ASSERT_EQ(m.Page(), 2);
-  EXPECT_EQ(Fl::focus(), window->Widget(kAccept));  // Next waits for the choice
+  EXPECT_TRUE(Control(*window, kAccept).focused);  // Next waits for the choice
   Key(*window, XK_Return);
   EXPECT_EQ(m.Page(), 2);
-  EXPECT_EQ(Fl::focus(), window->Widget(kAccept));
+  EXPECT_TRUE(Control(*window, kAccept).focused);
   Key(*window, XK_space);
   EXPECT_TRUE(m.Checked(kAccept));
   Key(*window, XK_Return);  // the focus stays on the option: Return is the default's
   ASSERT_EQ(m.Page(), 3);
-  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  EXPECT_TRUE(Control(*window, kNext).focused);
   Key(*window, XK_Tab, true);  // back to "< Back"
-  EXPECT_EQ(Fl::focus(), window->Widget(kBack));
+  EXPECT_TRUE(Control(*window, kBack).focused);
   Key(*window, XK_Return);  // the focused button, not the default
   ASSERT_EQ(m.Page(), 2);
-  EXPECT_EQ(Fl::focus(), window->Widget(kNext));
+  EXPECT_TRUE(Control(*window, kNext).focused);
   Key(*window, XK_Return);
   ASSERT_EQ(m.Page(), 3);
   ClickOn(*window, kFolderField);  // Return in a field is the default button's
@@ -332,16 +350,16 @@ TEST_F(WizardWindowTest, KeyboardFollowsThePagesDefaultButton) {
   ASSERT_EQ(m.Page(), 4);
   Key(*window, XK_KP_Enter);
   ASSERT_EQ(m.Page(), 5);
-  EXPECT_EQ(Fl::focus(), window->Widget(kInstall));
+  EXPECT_TRUE(Control(*window, kInstall).focused);
 
   RecordingActions actions;
   InstallThrough(*window, actions);
   Key(*window, XK_Return);
   ASSERT_TRUE(m.Installed());
-  EXPECT_EQ(Fl::focus(), window->Widget(kFinish));
+  EXPECT_TRUE(Control(*window, kFinish).focused);
   Key(*window, XK_Escape);  // no Cancel on the last page: nothing happens
   EXPECT_FALSE(m.Quit());
-  EXPECT_TRUE(window->Window()->shown());
+  EXPECT_TRUE(window->Driver().Shown());
   Key(*window, XK_Return);
   EXPECT_TRUE(m.Quit());
   EXPECT_FALSE(m.Cancelled());

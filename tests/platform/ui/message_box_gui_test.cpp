@@ -5,51 +5,38 @@
 // single-button box says "OK".
 #include <gtest/gtest.h>  // before the X headers, whose macros it would meet
 
-#include <FL/Fl.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Window.H>
-#include <FL/x.H>
-
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/ui/fltk_label_fit.h"
 #include "platform/ui/message_box.h"
-#include "tests/support/x_clicks.h"
+#include "tests/support/window_input.h"
 
 namespace ui = velva::ui;
+namespace vt = velva::testing;
 
 namespace {
 
-using Action = std::function<void(Fl_Window&)>;
+using Action = std::function<void(ui::WindowDriver&)>;
 
-std::vector<Fl_Button*> Buttons(Fl_Window& window) {
-  std::vector<Fl_Button*> buttons;
-  for (int i = 0; i < window.children(); ++i)
-    if (auto* b = dynamic_cast<Fl_Button*>(window.child(i))) buttons.push_back(b);
+std::vector<ui::ControlState> Buttons(const ui::WindowDriver& box) {
+  std::vector<ui::ControlState> buttons;
+  for (int id : box.Controls()) buttons.push_back(*box.Control(id));
   return buttons;
 }
 
-Action ClickButton(size_t index) {
-  return [index](Fl_Window& window) {
-    Fl_Button* b = Buttons(window).at(index);
-    velva::testing::Click(fl_display, fl_xid(&window), b->x() + b->w() / 2, b->y() + b->h() / 2);
-  };
+Action ClickButton(int index) {
+  return [index](ui::WindowDriver& box) { vt::ClickControl(box, index); };
 }
 
 Action Keys(std::vector<KeySym> keys) {
-  return [keys](Fl_Window& window) {
-    for (KeySym k : keys) {
-      velva::testing::PressKey(fl_display, fl_xid(&window), k);
-      XSync(fl_display, False);
-      Fl::check();
-    }
+  return [keys](ui::WindowDriver& box) {
+    for (KeySym k : keys) vt::PressKeys(box, {k});
   };
 }
 
 Action CloseRequest() {
-  return [](Fl_Window& window) { velva::testing::SendCloseRequest(fl_display, fl_xid(&window)); };
+  return [](ui::WindowDriver& box) { vt::SendClose(box); };
 }
 
 struct Kind {
@@ -61,31 +48,21 @@ const Kind kOk{{"OK"}, 0, 0};
 const Kind kOkCancel{{"OK", "Abbrechen"}, 1, 1};
 const Kind kYesNo{{"Ja", "Nein"}, 0, -1};
 
-struct OpenBox {
-  Fl_Window* window = nullptr;
-  bool timedOut = false;
-};
-
-void EndOpenBox(void* data) {
-  auto* box = static_cast<OpenBox*>(data);
-  box->timedOut = true;
-  box->window->hide();
-}
-
 // The box of `kind` with `action` done once it is on the screen; its answer.
 // When the action leaves the box open, the test ends it after a second and
 // the answer is -2.
 int Answer(const Kind& kind, const Action& action) {
-  OpenBox open;
+  bool timedOut = false;
   int answer = ui::AskQuestion(" Frage", "Soll es weitergehen?", ui::BoxIcon::Question, kind.buttons,
-                               kind.defaultButton, kind.escapeButton, [&](Fl_Window& window) {
-                                 open.window = &window;
-                                 for (int i = 0; i < 10; ++i) Fl::wait(0.02);  // mapped and drawn
-                                 Fl::add_timeout(1.0, EndOpenBox, &open);
-                                 action(window);
+                               kind.defaultButton, kind.escapeButton, [&](ui::WindowDriver& box) {
+                                 for (int i = 0; i < 10; ++i) box.ProcessEvents(0.02);  // mapped and drawn
+                                 action(box);
+                                 if (!vt::ProcessUntil(box, [&] { return !box.Shown(); }, 1.0)) {
+                                   timedOut = true;
+                                   box.Dismiss();
+                                 }
                                });
-  Fl::remove_timeout(EndOpenBox, &open);
-  return open.timedOut ? -2 : answer;
+  return timedOut ? -2 : answer;
 }
 
 class MessageBoxTest : public ::testing::Test {
@@ -133,13 +110,13 @@ TEST_F(MessageBoxTest, CloseRequestsAndTheCloseBox) {
   EXPECT_EQ(Answer(kOkCancel, CloseRequest()), 1);
   EXPECT_EQ(Answer(kYesNo, CloseRequest()), -1);  // callers read it as No
   std::vector<long> okCancel, yesNo;
-  Answer(kOkCancel, [&](Fl_Window& w) {
-    okCancel = velva::testing::MotifHints(fl_display, fl_xid(&w));
-    ClickButton(0)(w);
+  Answer(kOkCancel, [&](ui::WindowDriver& box) {
+    okCancel = vt::MotifHints(vt::XDisplay(), vt::XWindowOf(box));
+    ClickButton(0)(box);
   });
-  Answer(kYesNo, [&](Fl_Window& w) {
-    yesNo = velva::testing::MotifHints(fl_display, fl_xid(&w));
-    ClickButton(0)(w);
+  Answer(kYesNo, [&](ui::WindowDriver& box) {
+    yesNo = vt::MotifHints(vt::XDisplay(), vt::XWindowOf(box));
+    ClickButton(0)(box);
   });
   EXPECT_FALSE(velva::testing::AsksForNoCloseBox(okCancel));
   EXPECT_TRUE(velva::testing::AsksForNoCloseBox(yesNo));
@@ -148,24 +125,23 @@ TEST_F(MessageBoxTest, CloseRequestsAndTheCloseBox) {
 TEST_F(MessageBoxTest, OneButtonSaysOkAndLongLabelsFit) {
   std::vector<std::string> labels;
   bool fits = false;
-  Fl::add_timeout(0.3, [](void* data) {
-    auto* out = static_cast<std::pair<std::vector<std::string>*, bool*>*>(data);
-    Fl_Window* box = Fl::modal();
-    if (!box) return;
-    for (Fl_Button* b : Buttons(*box)) out->first->push_back(b->label());
-    *out->second = true;
-    for (Fl_Button* b : Buttons(*box)) *out->second = *out->second && ui::LabelFits(*b);
-    box->hide();
-  }, new std::pair<std::vector<std::string>*, bool*>(&labels, &fits));
   EXPECT_TRUE(ui::ShowMessageBox(" Fehler - Anmeldung", "Die Anmeldung ist fehlgeschlagen.",
-                                 ui::BoxIcon::Error));
+                                 ui::BoxIcon::Error, [&](ui::WindowDriver& box) {
+                                   box.ProcessEvents(0.3);
+                                   fits = true;
+                                   for (const ui::ControlState& b : Buttons(box)) {
+                                     labels.push_back(b.label);
+                                     fits = fits && b.labelFits;
+                                   }
+                                   box.Dismiss();
+                                 }));
   EXPECT_EQ(labels, std::vector<std::string>{"OK"});
   EXPECT_TRUE(fits);
 
   const Kind wide{{"Übernehmen und fortfahren", "Abbrechen"}, 1, 1};
-  Answer(wide, [&](Fl_Window& w) {
-    for (Fl_Button* b : Buttons(w)) EXPECT_TRUE(ui::LabelFits(*b)) << b->label();
-    ClickButton(1)(w);
+  Answer(wide, [&](ui::WindowDriver& box) {
+    for (const ui::ControlState& b : Buttons(box)) EXPECT_TRUE(b.labelFits) << b.label;
+    ClickButton(1)(box);
   });
 }
 

@@ -2,7 +2,7 @@
 // content whatever the file is called; unreadable files give no picture.
 #include <gtest/gtest.h>
 
-#include "platform/ui/picture_file.h"
+#include "platform/ui/fltk/picture_file.h"
 
 #include <FL/Fl_RGB_Image.H>
 

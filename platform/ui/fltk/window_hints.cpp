@@ -1,28 +1,31 @@
-#include "platform/ui/display.h"
+#include "platform/ui/fltk/window_hints.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
-#include "platform/ui/toolkit_options.h"
-
 namespace velva::ui {
 
-bool DisplayAvailable() {
-  UseBuiltInToolkitOptions();  // before any window reads one
-  if (fl_display != nullptr) return true;
-  static const bool opened = [] {
-    // FLTK keeps this connection: closing it and letting FLTK open its own
-    // could meet a server that resets after its last client left.
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    fl_open_display(display);
-    return true;
-  }();
-  return opened || fl_display != nullptr;
+namespace {
+
+// The Motif window-manager hints every common window manager reads.
+constexpr long kHintFunctions = 1L << 0, kHintDecorations = 1L << 1;
+constexpr long kFunctionMove = 1L << 2;
+constexpr long kDecorBorder = 1L << 1, kDecorTitle = 1L << 3;
+
+}  // namespace
+
+void AskForNoCloseBox(Fl_Window& window) {
+  if (!window.shown() || !fl_display) return;
+  Atom hints = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  long values[5] = {kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0,
+                    0};
+  XChangeProperty(fl_display, fl_xid(&window), hints, hints, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(values), 5);
+  XFlush(fl_display);
 }
 
-void SetWindowClass(const char* name) { Fl_Window::default_xclass(name); }
+bool IsCloseRequest() { return Fl::event() == FL_CLOSE; }
 
 void KeepWindowAbove(Fl_Window& window) {
   if (fl_display == nullptr || !window.shown()) return;

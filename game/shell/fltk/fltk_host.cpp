@@ -1,4 +1,4 @@
-#include "fltk_host.h"
+#include "game/shell/fltk/fltk_host.h"
 
 // Before the FLTK headers: X11 defines a macro named None.
 #include "game/crash/crash_guard.h"

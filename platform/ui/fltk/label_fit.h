@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 class Fl_Widget;
 
@@ -24,5 +25,9 @@ void FitLabel(Fl_Widget& widget, int minSize = 9);
 // Fits labels that stand side by side (a column of captions) to one size:
 // the smallest any of them needs.
 void FitLabelsTogether(std::initializer_list<Fl_Widget*> widgets, int minSize = 9);
+
+// `text` made safe as a label: "@" (symbols) doubled, and for buttons "&"
+// (shortcut marks) doubled too.
+std::string LabelText(const std::string& text, bool button = false);
 
 }  // namespace velva::ui

@@ -1,4 +1,4 @@
-#include "installer/wizard/rich_text_view.h"
+#include "installer/wizard/fltk/rich_text_view.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>

@@ -1,5 +1,5 @@
-// What our windows ask of the window manager, and how a close request is
-// told apart from Escape.
+// What our windows ask of the window manager (no close box, staying above),
+// and how a close request is told apart from Escape.
 #pragma once
 
 class Fl_Window;
@@ -14,5 +14,8 @@ void AskForNoCloseBox(Fl_Window& window);
 // Inside a window's callback: true when the window manager asked to close the
 // window, false when the toolkit called it for the Escape key.
 bool IsCloseRequest();
+
+// Asks the window manager to keep the shown `window` above all others.
+void KeepWindowAbove(Fl_Window& window);
 
 }  // namespace velva::ui

@@ -1,9 +1,9 @@
-#include "installer/wizard/wizard_pictures.h"
+#include "installer/wizard/fltk/wizard_pictures.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_RGB_Image.H>
 
-#include "platform/ui/picture_file.h"
+#include "platform/ui/fltk/picture_file.h"
 #include "setup_common/assets/setup_icons.h"
 
 namespace velva::installer {

@@ -7,8 +7,9 @@
 
 #include "installer/config/language_selection.h"
 #include "platform/ui/display.h"
-#include "platform/ui/fltk_dialog_button.h"
-#include "platform/ui/fltk_window_hints.h"
+#include "platform/ui/fltk/dialog_button.h"
+#include "platform/ui/fltk/window_driver.h"
+#include "platform/ui/fltk/window_hints.h"
 
 namespace velva::installer {
 
@@ -25,6 +26,7 @@ struct LanguageDialog::Widgets {
   Fl_Choice* choice = nullptr;
   ui::DialogButton* ok = nullptr;
   int result = -1;
+  ui::FltkWindowDriver driver{&window};
 };
 
 LanguageDialog::LanguageDialog(const std::vector<std::string>& lines)
@@ -35,6 +37,8 @@ LanguageDialog::LanguageDialog(const std::vector<std::string>& lines)
   w.ok = new ui::DialogButton(40, 32, 60, 18, "OK");
   w.ok->SetDefault(true);
   w.window.end();
+  w.driver.Set(kLanguageList, w.choice);
+  w.driver.Set(kLanguageOk, w.ok);
   // add() reads "/", "&" and "_" in labels and merges equal ones: numbered
   // items first, the real labels put in afterwards.
   for (size_t i = 0; i < lines.size(); ++i) w.choice->add(std::to_string(i).c_str());
@@ -105,6 +109,8 @@ std::string LanguageDialog::Title() const { return widgets_->window.label(); }
 int LanguageDialog::Width() const { return widgets_->window.w(); }
 
 int LanguageDialog::Height() const { return widgets_->window.h(); }
+
+ui::WindowDriver& LanguageDialog::Driver() { return widgets_->driver; }
 
 std::string ChooseLanguageFile(const std::string& list,
                                const std::function<void(LanguageDialog&)>& whenShown) {

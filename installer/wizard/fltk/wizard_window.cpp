@@ -10,24 +10,36 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/x.H>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <system_error>
 
 #include "installer/wizard/requester_windows.h"
-#include "installer/wizard/rich_text_view.h"
-#include "installer/wizard/wizard_fonts.h"
-#include "installer/wizard/wizard_pictures.h"
-#include "platform/ui/fltk_dialog_button.h"
-#include "platform/ui/fltk_label_fit.h"
-#include "platform/ui/fltk_window_hints.h"
+#include "installer/wizard/fltk/rich_text_view.h"
+#include "installer/wizard/fltk/wizard_fonts.h"
+#include "installer/wizard/fltk/wizard_pictures.h"
+#include "platform/ui/fltk/dialog_button.h"
+#include "platform/ui/fltk/label_fit.h"
+#include "platform/ui/fltk/window_driver.h"
+#include "platform/ui/fltk/window_hints.h"
 #include "platform/ui/message_box.h"
 #include "setup_common/folders.h"
 
 namespace velva::installer {
 
 namespace {
+
+// The labelled widgets without a number of the layout, numbered for tests.
+constexpr int kFirstUnnumbered = 1000;
+
+Fl_Widget* Find(const std::map<int, Fl_Widget*>& byId, int id) {
+  auto it = byId.find(id);
+  return it == byId.end() ? nullptr : it->second;
+}
+
 
 using namespace control;
 
@@ -123,6 +135,7 @@ struct WizardWindow::Widgets {
   std::unique_ptr<WizardModel> model;
   std::unique_ptr<WizardFrame> window;
   std::map<int, Fl_Widget*> byId;
+  ui::FltkWindowDriver driver;
   std::map<int, std::string> labels;  // label storage for texts that change
   RichTextView* licence = nullptr;
   RichTextView* readme = nullptr;
@@ -316,11 +329,28 @@ WizardWindow::~WizardWindow() {
 
 WizardModel& WizardWindow::Model() { return *w_->model; }
 
-Fl_Window* WizardWindow::Window() { return w_->window.get(); }
+ui::WindowHandle WizardWindow::Handle() {
+  Fl_Window* window = w_->window.get();
+  return window && window->shown() ? ui::WindowHandle(fl_xid(window)) : 0;
+}
 
-Fl_Widget* WizardWindow::Widget(int id) {
-  auto it = w_->byId.find(id);
-  return it == w_->byId.end() ? nullptr : it->second;
+ui::WindowDriver& WizardWindow::Driver() {
+  ui::FltkWindowDriver& driver = w_->driver;
+  if (driver.Window() == nullptr) {
+    driver.SetWindow(w_->window.get());
+    for (const auto& [id, widget] : w_->byId) driver.Set(id, widget);
+    int next = kFirstUnnumbered;
+    std::function<void(Fl_Widget*)> add = [&](Fl_Widget* widget) {
+      bool numbered = false;
+      for (const auto& [id, known] : w_->byId) numbered = numbered || known == widget;
+      if (!numbered && widget != w_->window.get() && widget->label() && *widget->label())
+        driver.Set(next++, widget);
+      if (Fl_Group* group = widget->as_group())
+        for (int i = 0; i < group->children(); ++i) add(group->child(i));
+    };
+    add(w_->window.get());
+  }
+  return driver;
 }
 
 bool WizardWindow::ClosedByRequest() const { return w_->closedByRequest; }
@@ -390,7 +420,7 @@ void SetLabel(Fl_Widget* w, const std::string& text, Fl_Fontsize size) {
 }  // namespace
 
 void WizardWindow::On(int id, std::function<void()> action) {
-  Fl_Widget* widget = Widget(id);
+  Fl_Widget* widget = Find(w_->byId, id);
   w_->actions[widget] = [this, action] {
     action();
     Sync();
@@ -407,9 +437,9 @@ void WizardWindow::Connect() {
   On(kAccept, [&m] { m.ChooseAccept(true); });
   On(kDecline, [&m] { m.ChooseAccept(false); });
   for (int box : {kNoMenuBox, kDesktopBox, kRunBox})
-    On(box, [this, &m, box] { m.SetChecked(box, ValueOf(Widget(box))); });
+    On(box, [this, &m, box] { m.SetChecked(box, ValueOf(Find(w_->byId, box))); });
   for (int field : {kFolderField, kMenuField}) {
-    auto* input = static_cast<FieldInput*>(Widget(field));
+    auto* input = static_cast<FieldInput*>(Find(w_->byId, field));
     input->when(FL_WHEN_CHANGED);
     On(field, [&m, input, field] { m.EditField(field, input->value()); });
     input->lostFocus = [this, &m, field] {
@@ -451,14 +481,14 @@ void WizardWindow::Sync() {
     }
   }
   for (int id : {kHeaderTitle, kSubtitle, kStatus})
-    SetLabel(Widget(id), m.Text(id), w_->labelSizes[Widget(id)]);
+    SetLabel(Find(w_->byId, id), m.Text(id), w_->labelSizes[Find(w_->byId, id)]);
   for (int id : {kFolderField, kMenuField}) {
-    auto* input = static_cast<Fl_Input*>(Widget(id));
+    auto* input = static_cast<Fl_Input*>(Find(w_->byId, id));
     if (m.Text(id) != input->value()) input->value(m.Text(id).c_str());
   }
   for (int id : {kAccept, kDecline, kNoMenuBox, kDesktopBox, kRunBox})
-    static_cast<Fl_Button*>(Widget(id))->value(m.Checked(id) ? 1 : 0);
-  auto* log = static_cast<Fl_Browser*>(Widget(kLog));
+    static_cast<Fl_Button*>(Find(w_->byId, id))->value(m.Checked(id) ? 1 : 0);
+  auto* log = static_cast<Fl_Browser*>(Find(w_->byId, kLog));
   const std::vector<std::string>& lines = m.Log();
   bool same = int(lines.size()) == log->size();
   for (size_t i = 0; same && i < lines.size(); ++i) {
@@ -470,7 +500,7 @@ void WizardWindow::Sync() {
     for (const std::string& line : lines) log->add(line.c_str());
   }
   if (log->size() > 0) log->bottomline(log->size());
-  static_cast<Fl_Progress*>(Widget(kProgress))->value(float(m.ProgressPercent()));
+  static_cast<Fl_Progress*>(Find(w_->byId, kProgress))->value(float(m.ProgressPercent()));
   FocusDefaultButton();
   w_->window->redraw();
 }
@@ -487,8 +517,8 @@ void WizardWindow::FocusDefaultButton() {
   const int key = current + 100 * m.Page();
   if (current == 0 || key == w_->focusedDefault) return;
   w_->focusedDefault = key;
-  Fl_Widget* target = Widget(current);
-  if (!m.Enabled(current) && m.Visible(kAccept)) target = Widget(kAccept);
+  Fl_Widget* target = Find(w_->byId, current);
+  if (!m.Enabled(current) && m.Visible(kAccept)) target = Find(w_->byId, kAccept);
   target->take_focus();
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ui/fltk_label_fit.h"
+#include "platform/ui/fltk/label_fit.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Light_Button.H>
@@ -59,6 +59,15 @@ void FitLabelsTogether(std::initializer_list<Fl_Widget*> widgets, int minSize) {
     size = size == 0 ? w->labelsize() : std::min(size, w->labelsize());
   }
   for (Fl_Widget* w : widgets) w->labelsize(size);
+}
+
+std::string LabelText(const std::string& text, bool button) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '@' || (button && c == '&')) out += c;
+  }
+  return out;
 }
 
 }  // namespace velva::ui

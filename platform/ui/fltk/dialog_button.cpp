@@ -1,4 +1,4 @@
-#include "platform/ui/fltk_dialog_button.h"
+#include "platform/ui/fltk/dialog_button.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>

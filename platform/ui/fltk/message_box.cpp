@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/ui/fltk_dialog_button.h"
-#include "platform/ui/fltk_window_hints.h"
+#include "platform/ui/fltk/dialog_button.h"
+#include "platform/ui/fltk/label_fit.h"
+#include "platform/ui/fltk/window_driver.h"
+#include "platform/ui/fltk/window_hints.h"
 
 namespace velva::ui {
 
@@ -58,26 +60,27 @@ int ButtonWidth(const std::vector<std::string>& labels) {
   return std::max(kMinButtonW, widest + kButtonPadding);
 }
 
-}  // namespace
-
-std::string LabelText(const std::string& text, bool button) {
-  std::string out;
-  for (char c : text) {
-    out += c;
-    if (c == '@' || (button && c == '&')) out += c;
-  }
-  return out;
+std::function<void(WindowDriver&)>& Observer() {
+  static std::function<void(WindowDriver&)> observer;
+  return observer;
 }
 
-bool ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon) {
+}  // namespace
+
+void WatchMessageBoxes(std::function<void(WindowDriver&)> observer) {
+  Observer() = std::move(observer);
+}
+
+bool ShowMessageBox(const std::string& title, const std::string& text, BoxIcon icon,
+                    const std::function<void(WindowDriver&)>& whenShown) {
   if (!DisplayAvailable()) return false;
-  AskQuestion(title, text, icon, {"OK"}, 0, 0);
+  AskQuestion(title, text, icon, {"OK"}, 0, 0, whenShown);
   return true;
 }
 
 int AskQuestion(const std::string& title, const std::string& text, BoxIcon icon,
                 const std::vector<std::string>& buttons, int defaultButton, int escapeButton,
-                const std::function<void(Fl_Window&)>& whenShown) {
+                const std::function<void(WindowDriver&)>& whenShown) {
   if (!DisplayAvailable() || buttons.empty()) return -1;
   std::vector<std::string> labels;
   for (const std::string& b : buttons) labels.push_back(LabelText(b, true));
@@ -106,11 +109,13 @@ int AskQuestion(const std::string& title, const std::string& text, BoxIcon icon,
   body->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
   std::vector<ButtonAnswer> answers(buttons.size());
   DialogButton* focus = nullptr;
+  FltkWindowDriver driver(&window);
   int x = width - int(buttons.size()) * (buttonW + kGap);
   for (size_t i = 0; i < buttons.size(); ++i, x += buttonW + kGap) {
     auto* b = new DialogButton(x, height - kButtonH - kGap, buttonW, kButtonH);
     b->copy_label(labels[i].c_str());
     answers[i] = {&state, int(i)};
+    driver.Set(int(i), b);
     b->callback([](Fl_Widget*, void* data) {
       auto* a = static_cast<ButtonAnswer*>(data);
       Answer(*a->state, a->index);
@@ -132,7 +137,9 @@ int AskQuestion(const std::string& title, const std::string& text, BoxIcon icon,
   window.show();
   if (escapeButton < 0) AskForNoCloseBox(window);
   if (focus) focus->take_focus();
-  if (whenShown) whenShown(window);
+  // A copy: the observer may end itself.
+  if (auto observer = Observer()) observer(driver);
+  if (whenShown) whenShown(driver);
   while (window.shown()) Fl::wait();
   return state.answer;
 }

@@ -7,21 +7,28 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/fl_ask.H>
 #include <FL/Fl_Tree.H>
+#include <FL/x.H>
 
 #include <filesystem>
 #include <map>
 #include <system_error>
 
-#include "installer/wizard/wizard_fonts.h"
+#include "installer/wizard/fltk/wizard_fonts.h"
 #include "platform/os/special_folders.h"
-#include "platform/ui/fltk_dialog_button.h"
-#include "platform/ui/fltk_label_fit.h"
-#include "platform/ui/fltk_window_hints.h"
+#include "platform/ui/fltk/dialog_button.h"
+#include "platform/ui/fltk/label_fit.h"
+#include "platform/ui/fltk/window_driver.h"
+#include "platform/ui/fltk/window_hints.h"
 #include "platform/ui/message_box.h"
 
 namespace velva::installer {
 
 namespace {
+
+// The program's window with the system's handle `handle`; null for none.
+Fl_Window* WindowOf(ui::WindowHandle handle) {
+  return handle ? fl_find(::Window(handle)) : nullptr;
+}
 
 void CentreOn(Fl_Window& window, Fl_Window* parent) {
   if (parent && parent->shown()) {
@@ -88,11 +95,13 @@ struct StartMenuWindow::Widgets {
   std::map<std::string, Fl_Tree_Item*> byPath;
   Fl_Window* parent = nullptr;
   std::string result;
+  ui::FltkWindowDriver driver{&window};
 };
 
 StartMenuWindow::StartMenuWindow(const InstallerTexts& texts, const std::vector<StartMenuItem>& items,
-                                 const std::string& fieldText, Fl_Window* parent)
+                                 const std::string& fieldText, ui::WindowHandle parentHandle)
     : w_(std::make_unique<Widgets>()) {
+  Fl_Window* parent = WindowOf(parentHandle);
   Widgets& w = *w_;
   w.title = " " + texts[39];
   w.errorTitle = " " + texts[36];
@@ -108,6 +117,8 @@ StartMenuWindow::StartMenuWindow(const InstallerTexts& texts, const std::vector<
   w.tree->sortorder(FL_TREE_SORT_NONE);
   w.apply = DialogButton(75, 276, 70, 20, texts[63], true);
   w.window.end();
+  w.driver.Set(kStartMenuTree, w.tree);
+  w.driver.Set(kStartMenuApply, w.apply);
   for (const StartMenuItem& item : items) {
     size_t slash = item.path.rfind('/');
     Fl_Tree_Item* parentItem = w.tree->root();
@@ -172,12 +183,20 @@ void StartMenuWindow::Close() {
   w_->window.hide();
 }
 
-Fl_Tree* StartMenuWindow::Tree() { return w_->tree; }
+std::vector<std::string> StartMenuWindow::ShownRows() const {
+  std::vector<std::string> rows;
+  Fl_Tree* tree = w_->tree;
+  for (Fl_Tree_Item* item = tree->first(); item; item = tree->next(item)) {
+    if (item == tree->root()) continue;
+    rows.push_back(std::string(size_t(item->depth() - 1) * 2, ' ') + item->label());
+  }
+  return rows;
+}
 
-Fl_Window* StartMenuWindow::Window() { return &w_->window; }
+ui::WindowDriver& StartMenuWindow::Driver() { return w_->driver; }
 
 std::string ChooseStartMenuFolder(const InstallerTexts& texts, const std::string& fieldText,
-                                  Fl_Window* parent) {
+                                  ui::WindowHandle parent) {
   if (!ui::DisplayAvailable()) return "";
   std::vector<std::string> paths =
       CollectStartMenuFolders({os::ShellFolderPath(2), os::ShellFolderPath(23)});
@@ -195,6 +214,7 @@ struct FileVersionWindow::Widgets {
   Fl_Window* parent = nullptr;
   Fl_Widget* yes = nullptr;
   bool answer = false;
+  ui::FltkWindowDriver driver{&window};
 };
 
 namespace {
@@ -209,7 +229,7 @@ Fl_Box* Line(int x, int y, int w, const std::string& text, bool right) {
   return b;
 }
 
-void Frame(int x, int y, const std::string& caption) {
+Fl_Box* Frame(int x, int y, const std::string& caption) {
   auto* frame = new Fl_Box(x, y, 320, 85);
   frame->box(FL_ENGRAVED_FRAME);
   frame->copy_label(ui::LabelText(caption).c_str());
@@ -218,20 +238,22 @@ void Frame(int x, int y, const std::string& caption) {
   frame->labelfont(f.face);
   frame->labelsize(f.size);
   ui::FitLabel(*frame);
+  return frame;
 }
 
 }  // namespace
 
 FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::string& newFileName,
                                      const FileVersionLines& current,
-                                     const FileVersionLines& offered, Fl_Window* parent)
+                                     const FileVersionLines& offered, ui::WindowHandle parentHandle)
     : w_(std::make_unique<Widgets>()) {
+  Fl_Window* parent = WindowOf(parentHandle);
   Widgets& w = *w_;
   w.parent = parent;
   w.title = " " + texts[49] + "  '" + newFileName + "'";
   w.window.label(w.title.c_str());
   w.window.begin();
-  Frame(10, 5, texts[50]);
+  w.driver.Set(kFileVersionFrameCurrent, Frame(10, 5, texts[50]));
   const FileVersionLines* files[2] = {&current, &offered};
   const int tops[2] = {25, 140}, firstId[2] = {46, 54};
   Fl_Box* captions[2][3] = {};
@@ -241,6 +263,9 @@ FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::str
       captions[f][i] = Line(20, tops[f] + 20 * i, 80, texts[53 + i], true);
       w.lines[firstId[f] + i] = Line(105, tops[f] + 20 * i, 215, values[i], false);
       ui::FitLabel(*w.lines[firstId[f] + i]);
+      w.driver.Set(firstId[f] + i, w.lines[firstId[f] + i]);
+      w.driver.Set((f == 0 ? kFileVersionCaptionsCurrent : kFileVersionCaptionsOffered) + i,
+                   captions[f][i]);
     }
     if (f == 0) {
       Fl_Box* question = Line(10, 100, 320, texts[52], false);
@@ -248,7 +273,8 @@ FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::str
       question->labelfont(bold.face);
       question->labelsize(bold.size);
       ui::FitLabel(*question);
-      Frame(10, 120, texts[51]);
+      w.driver.Set(kFileVersionQuestion, question);
+      w.driver.Set(kFileVersionFrameOffered, Frame(10, 120, texts[51]));
     }
   }
   ui::FitLabelsTogether({captions[0][0], captions[0][1], captions[0][2], captions[1][0],
@@ -257,6 +283,8 @@ FileVersionWindow::FileVersionWindow(const InstallerTexts& texts, const std::str
   auto* no = DialogButton(180, 210, 60, 20, texts[69], false);
   w.window.end();
   w.yes = yes;
+  w.driver.Set(kFileVersionYes, yes);
+  w.driver.Set(kFileVersionNo, no);
   yes->callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->PressYes(); }, this);
   no->callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->PressNo(); }, this);
   w.window.callback([](Fl_Widget*, void* d) { static_cast<FileVersionWindow*>(d)->Close(); }, this);
@@ -293,10 +321,10 @@ std::string FileVersionWindow::LineText(int id) const {
   return it == w_->lines.end() || !it->second->label() ? "" : it->second->label();
 }
 
-Fl_Window* FileVersionWindow::Window() { return &w_->window; }
+ui::WindowDriver& FileVersionWindow::Driver() { return w_->driver; }
 
 bool AskReplaceFile(const InstallerTexts& texts, const std::string& newFile,
-                    const std::string& currentFile, Fl_Window* parent) {
+                    const std::string& currentFile, ui::WindowHandle parent) {
   if (!ui::DisplayAvailable()) return false;
   std::string name = std::filesystem::path(newFile).filename().string();
   FileVersionWindow window(texts, name, FileVersionLinesOf(currentFile, texts[56]),

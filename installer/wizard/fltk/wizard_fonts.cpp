@@ -1,4 +1,4 @@
-#include "installer/wizard/wizard_fonts.h"
+#include "installer/wizard/fltk/wizard_fonts.h"
 
 #include <FL/Fl.H>
 

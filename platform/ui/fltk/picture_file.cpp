@@ -1,4 +1,4 @@
-#include "platform/ui/picture_file.h"
+#include "platform/ui/fltk/picture_file.h"
 
 #include <FL/Fl_GIF_Image.H>
 #include <FL/Fl_JPEG_Image.H>
