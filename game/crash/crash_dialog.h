@@ -11,7 +11,7 @@
 
 namespace velva::game {
 
-// The game window as the dialog's view knows it (an Fl_Window* for the FLTK
+// The game window as the dialog's view knows it (the FLTK window for the FLTK
 // view, an HWND for the Win32 view), without naming the toolkit here.
 enum class MainWindowHandle : uintptr_t { NoWindow = 0 };
 

@@ -20,11 +20,7 @@ const fs::path kSourceRoot = fs::path(VELVA_TEST_DATA_DIR) / ".." / "..";
 
 // Headers that still show their toolkit, each until its window is split into
 // an interface and its view. Remove an entry once its header is clean.
-const std::set<std::string> kNotYetSplit = {
-    // crash dialog: its view is being split by other work in progress
-    "game/crash/crash_dialog.h",
-    "game/crash/crash_guard.h",
-};
+const std::set<std::string> kNotYetSplit = {};
 
 const std::regex kForbidden(
     R"re((#\s*include\s*[<"](FL/|X11/|unistd\.h|fcntl\.h|sys/|dirent\.h|signal\.h|spawn\.h))|\bFl_\w)re");
