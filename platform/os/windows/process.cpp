@@ -1,4 +1,5 @@
 #include "platform/os/process.h"
+#include "platform/os/termination.h"
 
 #include "platform/os/windows/windows_api.h"
 
@@ -169,8 +170,7 @@ bool Process::Start(const ProcessCommand& command) {
     return false;
   }
   CloseHandle(started.hThread);
-  Adopt(Number(started.hProcess), Number(outputRead.release()), Number(errorRead.release()),
-        command.maxCapturedBytes);
+  Adopt(Number(started.hProcess), Number(outputRead.release()), Number(errorRead.release()), command);
   return true;
 }
 
@@ -182,12 +182,13 @@ bool Process::StartFunction(const std::function<int()>&, const ProcessCommand&) 
   return false;
 }
 
-void Process::Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, size_t maxCaptured) {
+void Process::Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, const ProcessCommand& command) {
   id_ = child;
   watch_ = child;
   outputPipe_ = outputPipe;
   errorPipe_ = errorPipe;
-  maxCaptured_ = maxCaptured;
+  maxCaptured_ = command.maxCapturedBytes;
+  endOnTermination_ = command.endOnTermination;
 }
 
 bool Process::Collect(int timeoutMs) {
@@ -219,6 +220,7 @@ bool Process::Wait(int timeoutMs) {
     const int leftMs = timeoutMs < 0 ? int(kLookAgainMs) : RemainingMs(deadline);
     const bool expired = timeoutMs >= 0 && leftMs == 0;
     Collect(std::min<int>(leftMs, kLookAgainMs));
+    if (endOnTermination_ && TerminationRequested()) return false;  // the caller ends the child
     if (expired) {
       Reap(false);
       if (id_ >= 0) return false;
