@@ -1,5 +1,6 @@
 #include "headless_host.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace velva::game {
@@ -61,18 +62,21 @@ void HeadlessHost::ShowMessage(const std::string& title, const std::string& text
 }
 
 LocalTime HeadlessHost::Now() {
-  std::tm tm{};
-  tm.tm_year = startTime_.year - 1900;
-  tm.tm_mon = startTime_.month - 1;
-  tm.tm_mday = startTime_.day;
-  tm.tm_hour = startTime_.hour;
-  tm.tm_min = startTime_.minute;
-  tm.tm_sec = startTime_.second + static_cast<int>((clockMs_ - startMs_) / 1000);
-  timegm(&tm);  // normalises the fields, weekday included
+  using namespace std::chrono;
+  // The start time plus the scripted clock, normalised on the calendar
+  // (weekday included) the same way on every system.
+  const sys_days startDay = sys_days{year{startTime_.year} / month{unsigned(startTime_.month)} / 1} +
+                            days{startTime_.day - 1};
+  const sys_seconds moment = startDay + hours{startTime_.hour} + minutes{startTime_.minute} +
+                             seconds{startTime_.second + (clockMs_ - startMs_) / 1000};
+  const sys_days day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> time{moment - day};
   LocalTime t;
-  t.year = tm.tm_year + 1900, t.month = tm.tm_mon + 1, t.day = tm.tm_mday;
-  t.hour = tm.tm_hour, t.minute = tm.tm_min, t.second = tm.tm_sec;
-  t.weekDay = tm.tm_wday;
+  t.year = int32_t(date.year()), t.month = int32_t(unsigned(date.month())), t.day = int32_t(unsigned(date.day()));
+  t.hour = int32_t(time.hours().count()), t.minute = int32_t(time.minutes().count());
+  t.second = int32_t(time.seconds().count());
+  t.weekDay = int32_t(weekday{day}.c_encoding());
   t.millisecond = static_cast<int32_t>((clockMs_ - startMs_) % 1000);
   return t;
 }

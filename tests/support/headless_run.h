@@ -12,6 +12,11 @@
 
 #include "tests/support/state_lines.h"
 
+#if defined(_WIN32)
+#define popen _popen
+#define pclose _pclose
+#endif
+
 namespace velva::game::testing::headless {
 
 // Runs `velvadeck --headless --seed SEED --script` in a fresh folder (the
@@ -22,13 +27,21 @@ inline std::vector<std::string> Run(const std::string& tag, int seed, const std:
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "script.txt") << script;
+#if defined(_WIN32)
+  // Through cmd.exe: the program's full path is taken before the change of drive.
+  const std::string program = fs::absolute(fs::path(VELVADECK_PROGRAM)).make_preferred().string();
+  const std::string command = "cd /d \"" + dir.string() + "\" && \"" + program +
+                              "\" --headless --seed " + std::to_string(seed) + " --script script.txt";
+#else
   const std::string command = "cd '" + dir.string() + "' && '" VELVADECK_PROGRAM
                               "' --headless --seed " + std::to_string(seed) + " --script script.txt";
+#endif
   std::vector<std::string> lines;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return lines;
   std::string line;
   for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+    if (c == '\r') continue;  // text mode on Windows
     if (c != '\n') {
       line += static_cast<char>(c);
       continue;

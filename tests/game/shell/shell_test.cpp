@@ -272,6 +272,9 @@ class DataHome {
 // Started in a folder that takes no file (here one removed after the start,
 // which stops root as well), the game keeps its file in the data folder.
 TEST_F(ShellTest, StartFolderWithoutNewFilesKeepsThePreferencesInTheDataFolder) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows keeps a process's current folder from being removed";
+#endif
   DataHome dataHome((folder_ / "data").string());
   std::filesystem::create_directories(folder_ / "gone");
   std::filesystem::current_path(folder_ / "gone");
