@@ -1,18 +1,36 @@
 // Real input for a window seen through its test driver: the driver says where
-// a control is, the X server delivers the click or the key to the window.
+// a control is, the system delivers the click or the key to the window (the X
+// server under X, the window's message queue on Windows, as a user's input
+// arrives there).
 #pragma once
 
 #include <gtest/gtest.h>  // before the X headers, whose macros it would meet
 
+#include <initializer_list>
+#include <string>
+
 #include "platform/ui/display.h"
 #include "platform/ui/window_driver.h"
-#include "tests/support/x_clicks.h"
 
 namespace velva::testing {
 
-inline Display* XDisplay() { return static_cast<Display*>(ui::NativeDisplay()); }
+enum class Key { Return, KeypadEnter, Tab, Escape, Space, Home, End, Up, Down, Left, Right, PageUp, PageDown };
 
-inline Window XWindowOf(const ui::WindowDriver& driver) { return Window(driver.NativeWindow()); }
+inline std::string KeyName(Key key) {
+  static const char* const kNames[] = {"Return", "KP_Enter", "Tab", "Escape", "space", "Home", "End",
+                                       "Up", "Down", "Left", "Right", "Page_Up", "Page_Down"};
+  return kNames[int(key)];
+}
+
+}  // namespace velva::testing
+
+#ifdef _WIN32
+#include "tests/support/win32_window_input.h"
+#else
+#include "tests/support/x_window_input.h"
+#endif
+
+namespace velva::testing {
 
 // The control's state; fails the test (and returns a blank state) when the
 // window has no such control.
@@ -24,7 +42,7 @@ inline ui::ControlState ControlOf(const ui::WindowDriver& driver, int id) {
 
 // A click at (x, y) inside the window (its own coordinates).
 inline void ClickAt(ui::WindowDriver& driver, int x, int y) {
-  Click(XDisplay(), XWindowOf(driver), x, y);
+  SystemClick(driver, x, y);
   driver.ProcessEvents(0);
 }
 
@@ -35,16 +53,18 @@ inline void ClickControl(ui::WindowDriver& driver, int id) {
   ClickAt(driver, c.rect.CentreX() - frame.x, c.rect.CentreY() - frame.y);
 }
 
-// The keys, one after the other, each handled before the next.
-inline void PressKeys(ui::WindowDriver& driver, std::initializer_list<KeySym> keys, bool shift = false) {
-  for (KeySym k : keys) {
-    PressKey(XDisplay(), XWindowOf(driver), k, shift);
+// The keys, one after the other, each handled before the next; to the
+// control with the keyboard focus.
+inline void PressKeys(ui::WindowDriver& driver, std::initializer_list<Key> keys, bool shift = false) {
+  for (Key k : keys) {
+    SystemKey(driver, k, shift);
     driver.ProcessEvents(0);
   }
 }
 
+// The close request a close box (or the window menu's Close) sends.
 inline void SendClose(ui::WindowDriver& driver) {
-  SendCloseRequest(XDisplay(), XWindowOf(driver));
+  SystemClose(driver);
   driver.ProcessEvents(0);
 }
 

@@ -1,4 +1,4 @@
-// The message boxes under X: every button of every kind of box answers with
+// The message boxes on the screen: every button of every kind of box answers with
 // its own index when clicked and through the keyboard (Return on the default
 // or the focused button, Tab to move, Escape for the cancel), close requests
 // keep their meaning, a box without cancel asks for no close box, and the
@@ -29,9 +29,9 @@ Action ClickButton(int index) {
   return [index](ui::WindowDriver& box) { vt::ClickControl(box, index); };
 }
 
-Action Keys(std::vector<KeySym> keys) {
+Action Keys(std::vector<vt::Key> keys) {
   return [keys](ui::WindowDriver& box) {
-    for (KeySym k : keys) vt::PressKeys(box, {k});
+    for (vt::Key k : keys) vt::PressKeys(box, {k});
   };
 }
 
@@ -68,7 +68,7 @@ int Answer(const Kind& kind, const Action& action) {
 class MessageBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ui::DisplayAvailable()) GTEST_SKIP() << "no X display";
+    if (!ui::DisplayAvailable()) GTEST_SKIP() << "no display";
   }
 };
 
@@ -82,25 +82,25 @@ TEST_F(MessageBoxTest, EveryButtonAnswersForItselfWhenClicked) {
 TEST_F(MessageBoxTest, KeyboardPressesTheDefaultTheFocusedOrTheCancel) {
   struct Case {
     const Kind* kind;
-    std::vector<KeySym> keys;
+    std::vector<vt::Key> keys;
     int answer;  // -2: the box stays open
   };
   const Case cases[] = {
-      {&kOk, {XK_Return}, 0},
-      {&kOk, {XK_Escape}, 0},
-      {&kOk, {XK_space}, 0},
-      {&kOkCancel, {XK_Return}, 1},           // Cancel is preselected
-      {&kOkCancel, {XK_Escape}, 1},
-      {&kOkCancel, {XK_Tab, XK_Return}, 0},   // Tab moves on to OK (round to the first)
-      {&kOkCancel, {XK_Tab, XK_space}, 0},
-      {&kOkCancel, {XK_KP_Enter}, 1},
-      {&kYesNo, {XK_Return}, 0},
-      {&kYesNo, {XK_Tab, XK_Return}, 1},
-      {&kYesNo, {XK_Escape}, -2},             // no cancel: Escape does nothing
+      {&kOk, {vt::Key::Return}, 0},
+      {&kOk, {vt::Key::Escape}, 0},
+      {&kOk, {vt::Key::Space}, 0},
+      {&kOkCancel, {vt::Key::Return}, 1},           // Cancel is preselected
+      {&kOkCancel, {vt::Key::Escape}, 1},
+      {&kOkCancel, {vt::Key::Tab, vt::Key::Return}, 0},   // Tab moves on to OK (round to the first)
+      {&kOkCancel, {vt::Key::Tab, vt::Key::Space}, 0},
+      {&kOkCancel, {vt::Key::KeypadEnter}, 1},
+      {&kYesNo, {vt::Key::Return}, 0},
+      {&kYesNo, {vt::Key::Tab, vt::Key::Return}, 1},
+      {&kYesNo, {vt::Key::Escape}, -2},             // no cancel: Escape does nothing
   };
   for (const Case& c : cases) {
     std::string keys;
-    for (KeySym k : c.keys) keys += std::string(XKeysymToString(k)) + " ";
+    for (vt::Key k : c.keys) keys += vt::KeyName(k) + " ";
     EXPECT_EQ(Answer(*c.kind, Keys(c.keys)), c.answer) << c.kind->buttons.back() << ": " << keys;
   }
 }
@@ -109,17 +109,17 @@ TEST_F(MessageBoxTest, CloseRequestsAndTheCloseBox) {
   EXPECT_EQ(Answer(kOk, CloseRequest()), 0);
   EXPECT_EQ(Answer(kOkCancel, CloseRequest()), 1);
   EXPECT_EQ(Answer(kYesNo, CloseRequest()), -1);  // callers read it as No
-  std::vector<long> okCancel, yesNo;
+  bool okCancelCloses = false, yesNoCloses = true;
   Answer(kOkCancel, [&](ui::WindowDriver& box) {
-    okCancel = vt::MotifHints(vt::XDisplay(), vt::XWindowOf(box));
+    okCancelCloses = vt::HasCloseBox(box);
     ClickButton(0)(box);
   });
   Answer(kYesNo, [&](ui::WindowDriver& box) {
-    yesNo = vt::MotifHints(vt::XDisplay(), vt::XWindowOf(box));
+    yesNoCloses = vt::HasCloseBox(box);
     ClickButton(0)(box);
   });
-  EXPECT_FALSE(velva::testing::AsksForNoCloseBox(okCancel));
-  EXPECT_TRUE(velva::testing::AsksForNoCloseBox(yesNo));
+  EXPECT_TRUE(okCancelCloses);
+  EXPECT_FALSE(yesNoCloses);
 }
 
 TEST_F(MessageBoxTest, OneButtonSaysOkAndLongLabelsFit) {
