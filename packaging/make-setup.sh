@@ -4,6 +4,9 @@
 # BUILD_DIR must hold the built velvadeck, install, uninstall and dvpack. The
 # program folder and the setup folder are staged in OUT-stage/ (kept for
 # inspection); OUT is a stripped install with the setup folder appended.
+# The Windows setup is packed the same way from the Windows programs, with
+# this machine's dvpack (DVPACK_EXE), the cross toolchain's strip (STRIP) and
+# the game's line table (LINES_FILE), which its error report reads.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -62,6 +65,7 @@ check_inputs() {
     need_file "$font" "install fonts-liberation2, fonts-bebas-neue and fonts-dejavu-core (scripts/install-deps)"
   done
   command -v "$strip" >/dev/null || fail "no $strip: install binutils"
+  if [ -n "${LINES_FILE:-}" ]; then need_file "$LINES_FILE" "build the game's line table"; fi
 }
 
 # Joins the hard-wrapped lines of a paragraph into one, so a viewer wraps the
@@ -115,6 +119,7 @@ stage_program() {
   cp "$here"/icons/velvadeck_*.png "$dir/icons/"
   # Shortcuts to a program show the picture of the same name beside it.
   cp "$here/icons/velvadeck_256.png" "$dir/Velvadeck.png"
+  if [ -n "${LINES_FILE:-}" ]; then cp "$LINES_FILE" "$dir/Velvadeck.exe.lines"; fi
   write_licence "$dir/licence.txt"
   # The program file first: the uninstaller looks for it to know the game is there.
   "$dvpack" uninstall-data --name Velvadeck --version 0.15 --first Velvadeck.exe "$dir" >/dev/null
