@@ -108,6 +108,22 @@ bool GoneWithin(const std::string& file, int seconds) {
   return false;
 }
 
+// The setup unpacks its own package and reports the configuration it found.
+TEST(WindowsSetupProgram, ExtractsItsPackageAndShowsTheConfiguration) {
+  const std::string folder = WindowsPath(fs::temp_directory_path().string()) + "\\velvadeck-setup-folder";
+  fs::remove_all(U8(folder));
+  os::ProcessResult extract = Run({WindowsPath(SETUP_PROGRAM), "--extract-only", folder});
+  ASSERT_EQ(extract.end.exitCode, 0) << extract.output << extract.errors;
+  for (const char* name : {"setup.ini", "deutsch.lng", "side.bmp", "header.ico", "licence.txt", "setup.pck"})
+    EXPECT_TRUE(fs::is_regular_file(U8(folder + "\\" + name))) << name;
+  os::ProcessResult show = Run({WindowsPath(SETUP_PROGRAM), "--show-config", folder});
+  ASSERT_EQ(show.end.exitCode, 0) << show.output << show.errors;
+  for (const char* line : {"Titel = Velvadeck", "Version = 0.15", "ProgExe = Velvadeck.exe", "Bitmap = side.bmp",
+                           "DefaultDir = %ProgramFiles%\\Drovanix\\Velvadeck"})
+    EXPECT_NE(show.output.find(line), std::string::npos) << line << "\n" << show.output;
+  fs::remove_all(U8(folder));
+}
+
 TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::string programFiles = KnownFolder(FOLDERID_ProgramFiles);
