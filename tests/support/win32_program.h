@@ -22,8 +22,7 @@ inline std::wstring WideOf(const std::string& text) {
 }
 
 // The shown top-level window titled `title` of process `processId` (0: of
-// any process); null
-// when there is none.
+// any process); null when there is none.
 inline HWND FindProcessWindow(DWORD processId, const std::string& title) {
   struct Search {
     DWORD process;
