@@ -7,6 +7,7 @@
 
 #include "platform/os/named_mutex.h"
 #include "platform/os/process_list.h"
+#include "platform/os/utf8_path.h"
 
 namespace velva::setup {
 
@@ -36,9 +37,10 @@ bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& pr
 }
 
 bool ProgramFileIsRunning(const std::string& programPath, bool anyUser) {
-  if (programPath.empty() || programPath[0] != '/') return false;
+  const std::filesystem::path path = os::Utf8Path(programPath);
+  if (!path.is_absolute()) return false;
   std::error_code error;
-  const std::string wanted = std::filesystem::weakly_canonical(programPath, error).string();
+  const std::string wanted = os::Utf8Text(std::filesystem::weakly_canonical(path, error));
   if (error || wanted.empty()) return false;
   for (const os::RunningProgram& running : os::RunningPrograms())
     if (running.path == wanted && (anyUser || running.ofThisUser)) return true;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/os/folder_separator.h"
 #include "platform/os/secure_memory.h"
 #include "platform/os/user_rights.h"
 
@@ -17,8 +18,8 @@ std::unique_ptr<os::PrivilegedHelper>& Helper() {
   return helper;
 }
 
-std::string WithoutFinalSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+std::string WithoutFinalSeparator(std::string path) {
+  while (path.size() > 1 && os::IsFolderSeparator(path.back())) path.pop_back();
   return path;
 }
 
@@ -29,7 +30,7 @@ bool HasAdminRights() { return os::EffectiveUserIsRoot(); }
 bool ElevationActive() { return Helper() != nullptr; }
 
 bool ElevatedEnsureFolder(const std::string& folder) {
-  return ElevationActive() && Helper()->EnsureFolder(WithoutFinalSlash(folder));
+  return ElevationActive() && Helper()->EnsureFolder(WithoutFinalSeparator(folder));
 }
 
 bool ElevatedWriteFile(const std::string& path, std::string_view data) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/folder_separator.h"
 #include "platform/os/folders.h"
 #include "platform/os/registry_store.h"
 #include "platform/os/special_folders.h"
@@ -23,7 +24,21 @@ constexpr Placeholder kPlaceholders[] = {
     {"%MyDocuments%", 5},   {"%PureBasic%", -7},   {"%Fonts%", 20},
 };
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+// The root of an absolute POSIX path: a text that starts with it is kept as it
+// is on every system (it names no folder below program files).
+constexpr char kPosixRoot = '/';
+
+// Windows paths may start with two separators (a network share, "\\\\server\\");
+// NativePath keeps them there.
+constexpr size_t kKeptLeadingSeparators = os::kFolderSeparator == '\\' ? 1 : 0;
+
+// True for "..", and for what Windows reads as ".." because it drops
+// trailing dots and spaces from a name ("...", ".. "); such names are refused
+// on every system so that a package behaves the same everywhere.
+bool ParentComponent(const std::string& name) {
+  if (name.size() < 2 || name.find_first_not_of(". ") != std::string::npos) return false;
+  return name.compare(0, 2, "..") == 0;
+}
 
 // The folder of the program a registered open/edit command starts. The
 // command is the quoted program path, a space and the quoted document
@@ -46,7 +61,7 @@ std::string FolderForCode(int code) {
     case -6: return os::SystemFolderPath(os::SystemFolder::ProgramFiles);
     case -5: {
       std::string data = SpecialFolder(26);
-      return data.empty() ? "" : data + "Microsoft/Internet Explorer/Quick Launch/";
+      return data.empty() ? "" : data + NativePath("Microsoft\\Internet Explorer\\Quick Launch\\");
     }
     case -4: return os::SystemFolderPath(os::SystemFolder::Temp);
     case -3: return os::SystemFolderPath(os::SystemFolder::Windows);
@@ -79,8 +94,8 @@ std::vector<std::string> PlaceholderFolders() {
 }
 
 bool IsAbsoluteFolderText(const std::string& text) {
-  if (!text.empty() && text[0] == '/') return true;
-  return text.size() >= 3 && text[1] == ':' && IsSeparator(text[2]);
+  if (!text.empty() && (text[0] == os::kFolderSeparator || text[0] == kPosixRoot)) return true;
+  return text.size() >= 3 && text[1] == ':' && os::IsFolderSeparator(text[2]);
 }
 
 std::string ResolveFolderText(const std::string& text, bool programFilesFallback) {
@@ -95,29 +110,29 @@ std::string ResolveFolderText(const std::string& text, bool programFilesFallback
 }
 
 std::string AddBackslash(const std::string& path) {
-  if (!path.empty() && IsSeparator(path.back())) return path;
-  return path + "/";
+  if (!path.empty() && os::IsFolderSeparator(path.back())) return path;
+  return path + os::kFolderSeparatorText;
 }
 
 std::string NativePath(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    char native = c == '\\' ? '/' : c;
-    if (native == '/' && !out.empty() && out.back() == '/') continue;
-    out += native;
+    const bool separator = os::IsFolderSeparator(c);
+    if (separator && out.size() > kKeptLeadingSeparators && out.back() == os::kFolderSeparator) continue;
+    out += separator ? os::kFolderSeparator : c;
   }
   return out;
 }
 
 std::string PathInsideFolder(const std::string& folder, const std::string& relative) {
-  if (!relative.empty() && (IsSeparator(relative[0]) || relative.find(':') != std::string::npos))
+  if (!relative.empty() && (os::IsFolderSeparator(relative[0]) || relative.find(':') != std::string::npos))
     return "";
   std::string native = NativePath(relative);
   for (size_t start = 0; start <= native.size();) {
-    size_t end = native.find('/', start);
+    size_t end = native.find(os::kFolderSeparator, start);
     if (end == std::string::npos) end = native.size();
-    if (native.compare(start, end - start, "..") == 0 && end - start == 2) return "";
+    if (ParentComponent(native.substr(start, end - start))) return "";
     start = end + 1;
   }
   return NativePath(AddBackslash(folder) + native);
@@ -127,7 +142,7 @@ bool EnsureFolder(const std::string& path) { return os::CreateFolders(NativePath
 
 void CreateFolderPath(const std::string& path) {
   std::string native = NativePath(path);
-  size_t last = native.rfind('/');
+  size_t last = native.rfind(os::kFolderSeparator);
   if (last != std::string::npos && last > 0) os::CreateFolders(native.substr(0, last));
 }
 

@@ -1,7 +1,8 @@
 // Folder placeholders (%ProgramFiles%, %AppData%, ...) and the small path
 // helpers of the install actions. Configuration texts separate folders with
 // "\"; NativePath turns them into this system's paths at the file-system
-// boundary. Folders of this machine end in "/".
+// boundary. Folders of this machine end in the system's separator
+// (os::kFolderSeparator: "\" on Windows, "/" elsewhere).
 #pragma once
 
 #include <string>
@@ -19,12 +20,13 @@ namespace velva::setup {
 std::string SpecialFolder(int code);
 
 // The folders the placeholders stand for on this machine (each ending in
-// "/"; placeholders whose folder cannot be determined are left out).
+// the separator; placeholders whose folder cannot be determined are left out).
 std::vector<std::string> PlaceholderFolders();
 
-// True for "/..." and for drive-letter paths such as "C:\..." (kept as they
-// are, so that a package written for the other platform is not moved under
-// the program files folder).
+// True for "/...", for a text starting with this system's separator (on
+// Windows also a network share, "\\server\...") and for drive-letter paths
+// such as "C:\..." (kept as they are, so that a package written for the other
+// platform is not moved under the program files folder).
 bool IsAbsoluteFolderText(const std::string& text);
 
 // Absolute texts come back unchanged. A text with fewer than two "%" gets the
@@ -33,16 +35,19 @@ bool IsAbsoluteFolderText(const std::string& text);
 // cannot be determined make their placeholder disappear.
 std::string ResolveFolderText(const std::string& text, bool programFilesFallback);
 
-// The path with a final "/" unless it already ends in "/" or "\"; "" gives "/".
+// The path with a final separator unless it already ends in "/" or "\"; ""
+// gives the separator alone.
 std::string AddBackslash(const std::string& path);
 
-// "\" becomes "/" and runs of separators collapse to one.
+// "\" and "/" become the system's separator and runs of separators collapse
+// to one (on Windows two at the start stay: a network share).
 std::string NativePath(const std::string& text);
 
 // The native path of a file or folder named by outside input (a package,
 // setup.ini) relative to `folder`; "" when the name would leave the folder:
-// an absolute name, a drive letter or a ".." component. An empty name gives
-// the folder itself.
+// an absolute name, a network share, a ":" (drive letter, stream name) or a
+// ".." component (also "..." and ".. ", which Windows reads as ".."). An
+// empty name gives the folder itself.
 std::string PathInsideFolder(const std::string& folder, const std::string& relative);
 
 // Creates the folder and every missing parent; true when it exists afterwards.

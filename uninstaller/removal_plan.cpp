@@ -4,10 +4,12 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/os/folder_separator.h"
 #include "platform/os/protected_folders.h"
 #include "platform/os/registry_document.h"
 #include "platform/os/safe_removal.h"
 #include "platform/os/special_folders.h"
+#include "platform/os/utf8_path.h"
 #include "setup_common/folders.h"
 #include "setup_common/ini_file.h"
 #include "uninstaller/link_extension.h"
@@ -51,11 +53,21 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// "/", "\" or a drive's root folder ("C:\"): never a folder that holds a
+// copied file of its own.
+bool RootFolderText(const std::string& folder) {
+  const bool drive = folder.size() >= 2 && folder[1] == ':';
+  return std::all_of(folder.begin() + (drive ? 2 : 0), folder.end(), os::IsFolderSeparator);
+}
+
+// "*.*" below a listed folder, as the status line shows it.
+const std::string kAllFilesInside = std::string(os::kFolderSeparatorText) + "*.*";
+
 // A plain name: no separator, not "." or "..", no control character.
 bool PlainName(const std::string& name, size_t maxBytes) {
   if (name.empty() || name.size() > maxBytes || name == "." || name == "..") return false;
   return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    return os::IsFolderSeparator(c) || static_cast<unsigned char>(c) < 0x20;
   });
 }
 
@@ -81,7 +93,7 @@ class Planner {
   bool Place(const std::string& text, const std::vector<std::string>& folders, RemovalStep& step) {
     const std::string path = setup::NativePath(text);
     for (const std::string& folder : folders) {
-      if (folder.empty() || folder == "/") continue;
+      if (folder.empty() || RootFolderText(folder)) continue;
       if (std::optional<std::string> rest = os::RelativeInside(folder, path)) {
         step.folder = folder;
         step.relative = *rest;
@@ -112,10 +124,10 @@ class Planner {
     const std::string link = plan_.steps.back().relative;
     RemovalStep menu;
     if (!Place(data_.startMenu, {context_.startMenuPrograms}, menu)) return;
-    const std::string own = menu.relative + "/";
+    const std::string own = menu.relative + os::kFolderSeparator;
     if (link.compare(0, own.size(), own) != 0) return;
-    for (size_t slash = link.rfind('/'); slash != std::string::npos && slash > own.size();
-         slash = link.rfind('/', slash - 1)) {
+    for (size_t slash = link.rfind(os::kFolderSeparator); slash != std::string::npos && slash > own.size();
+         slash = link.rfind(os::kFolderSeparator, slash - 1)) {
       RemovalStep& folder = Add(StepKind::RemoveEmptyListedFolder);
       folder.folder = context_.startMenuPrograms;
       folder.relative = link.substr(0, slash);
@@ -199,7 +211,7 @@ class Planner {
     step.relative = "regsvr32.exe";
     const std::string path = placed.folder + placed.relative;
     step.arguments = {"/S", "/U", path};
-    step.extra = path.substr(0, path.find_last_of('/') + 1);
+    step.extra = path.substr(0, path.find_last_of(os::kFolderSeparator) + 1);
     plan_.steps.push_back(step);
   }
 
@@ -259,7 +271,7 @@ class Planner {
 
   // A name below the own folder from [Files], [Dirs] or ProgExe.
   std::optional<std::string> Listed(const std::string& text) {
-    if (text.empty() || text[0] == '/' || text[0] == '\\' || text.find(':') != std::string::npos)
+    if (text.empty() || os::IsFolderSeparator(text[0]) || text.find(':') != std::string::npos)
       return std::nullopt;
     return os::NormalizeRelative(setup::NativePath(text));
   }
@@ -300,7 +312,7 @@ class Planner {
         Refuse("folder: " + dir);
         continue;
       }
-      AddFileStep(StepKind::Announce).announce = "  " + own + *rest + "/*.*";
+      AddFileStep(StepKind::Announce).announce = "  " + own + *rest + kAllFilesInside;
       AddFileStep(StepKind::RemoveTree, *rest);
     }
     AddFileStep(StepKind::Announce).announce = "  " + own + "*.*";
@@ -325,7 +337,7 @@ class Planner {
         Refuse("folder: " + dir);
         continue;
       }
-      AddFileStep(StepKind::RemoveEmptyListedFolder, *rest).announce = "  " + own + *rest + "/*.*";
+      AddFileStep(StepKind::RemoveEmptyListedFolder, *rest).announce = "  " + own + *rest + kAllFilesInside;
     }
   }
 
@@ -348,7 +360,7 @@ class Planner {
 };
 
 std::string FileName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
+  size_t slash = path.find_last_of(os::kFolderSeparator);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -370,8 +382,8 @@ std::string UninstallEntryKey(const RemovalData& data) {
 
 RemovalContext MachineRemovalContext(const std::string& programPath) {
   RemovalContext context;
-  size_t slash = programPath.find_last_of('/');
-  if (programPath.empty() || programPath[0] != '/' || slash == std::string::npos) return context;
+  size_t slash = programPath.find_last_of(os::kFolderSeparator);
+  if (!os::Utf8Path(programPath).is_absolute() || slash == std::string::npos) return context;
   context.ownFolder = programPath.substr(0, slash + 1);
   context.ownProgram = FileName(programPath);
   context.desktop = os::ShellFolderPath(0);

@@ -17,7 +17,7 @@
 namespace velva::uninstaller {
 
 // The folders of the machine the plan is checked against. Folders are
-// native, absolute and end in "/"; "" when unknown (nothing is removed there).
+// native, absolute and end in the separator; "" when unknown (nothing is removed there).
 struct RemovalContext {
   std::string ownFolder;          // the uninstaller's folder
   std::string ownProgram;         // the uninstaller's file name in it
@@ -58,7 +58,7 @@ enum class StepKind {
 
 struct RemovalStep {
   StepKind kind = StepKind::Announce;
-  std::string folder;    // trusted folder, final "/"
+  std::string folder;    // trusted folder, final separator
   std::string relative;  // untrusted rest below it, already normalised
   std::string announce;  // status text, "" for none
   os::RegistryRoot root = os::RegistryRoot::CurrentUser;

@@ -1,6 +1,8 @@
 #include "uninstaller/uninstaller_services.h"
 
 #include "platform/os/app_menu.h"
+#include "platform/os/detached_script.h"
+#include "platform/os/file_info.h"
 #include "platform/os/mime_association.h"
 #include "platform/os/process.h"
 #include "platform/os/replacement_leftovers.h"
@@ -8,6 +10,7 @@
 #include "setup_common/already_running.h"
 #include "setup_common/elevation.h"
 #include "setup_common/script_runner.h"
+#include "uninstaller/cleanup_batch.h"
 
 namespace velva::uninstaller {
 
@@ -111,5 +114,12 @@ void SystemUninstallerServices::RunScript(const std::string& path, const std::st
 }
 
 bool SystemUninstallerServices::IsAdministrator() { return os::EffectiveUserIsRoot(); }
+
+bool SystemUninstallerServices::RemoveOwnProgramLater(const std::string& programPath, const std::string& ownFolder) {
+  // Where a running program's file can be deleted, the clean-up did it.
+  os::FileInfo info;
+  if (os::kRunningProgramRemovable || !os::GetFileInfo(programPath, info)) return false;
+  return ScheduleOwnRemoval(programPath, ownFolder);
+}
 
 }  // namespace velva::uninstaller

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/app_fonts.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/program_path.h"
 #include "platform/ui/display.h"
 #include "platform/ui/message_box.h"
@@ -23,7 +24,7 @@ namespace {
 // the program (its fonts/ folder) draw the window where the machine lacks them.
 void UseInstalledFonts() {
   const std::string folder = velva::os::ProgramFolder();
-  if (!folder.empty()) velva::gfx::UseApplicationFonts(folder + "fonts/");
+  if (!folder.empty()) velva::gfx::UseApplicationFonts(folder + "fonts" + velva::os::kFolderSeparator);
 }
 
 int RunWindow(uninstaller::UninstallerSession& session, uninstaller::WindowPrompts& prompts) {

@@ -24,6 +24,10 @@ class UninstallerServices : public RemovalServices {
                          const std::string& guid, std::ostream& err) = 0;
   // True when the process may change machine-wide locations.
   virtual bool IsAdministrator() = 0;
+  // After the final clean-up: where the running uninstaller's file could not
+  // be deleted (Windows), leaves "~~uninst.bat" to delete it and `ownFolder`
+  // once it has ended (cleanup_batch.h). True when that was started.
+  virtual bool RemoveOwnProgramLater(const std::string& programPath, const std::string& ownFolder) = 0;
 };
 
 class UninstallerPrompts {
@@ -58,6 +62,7 @@ class SystemUninstallerServices : public UninstallerServices {
   void RefreshMenuFiles(const std::string& programsFolder, const std::string& relative) override;
   int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& workingFolder) override;
+  bool RemoveOwnProgramLater(const std::string& programPath, const std::string& ownFolder) override;
 
   bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& programPath,
                              bool anyUser) override;

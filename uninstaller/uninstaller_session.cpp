@@ -99,6 +99,8 @@ RemovalResult UninstallerSession::Remove(bool deleteAll, RemovalObserver& observ
 void UninstallerSession::FinalCleanup() {
   NoObserver quiet;
   ExecutePlan(PlanFinalCleanup(context_), services_, quiet);
+  if (!context_.ownFolder.empty() && !context_.ownProgram.empty())
+    services_.RemoveOwnProgramLater(context_.ownFolder + context_.ownProgram, context_.ownFolder);
 }
 
 void UninstallerSession::Report(const RemovalPlan& plan) {

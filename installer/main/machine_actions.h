@@ -15,7 +15,7 @@
 
 namespace velva::installer {
 
-// Actions for one installation from `setupFolder` (native, final "/"); the
+// Actions for one installation from `setupFolder` (native, final separator); the
 // questions, logins and progress go to `ui`.
 std::unique_ptr<InstallActions> MakeInstallActions(const std::string& setupFolder,
                                                    const SetupSettings& settings,

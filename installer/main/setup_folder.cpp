@@ -4,6 +4,7 @@
 #include "installer/main/guid_text.h"
 #include "installer/package/package_reader.h"
 #include "platform/os/environment.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/folders.h"
 #include "platform/os/program_path.h"
 #include "platform/os/special_folders.h"
@@ -13,7 +14,7 @@ namespace velva::installer {
 
 std::string CreateSetupFolder(const std::string& base) {
   std::string folder = base + NewGuidText();
-  return os::CreatePrivateFolder(folder) ? folder + "/" : "";
+  return os::CreatePrivateFolder(folder) ? folder + os::kFolderSeparator : "";
 }
 
 void RemoveSetupFolder(const std::string& folder) { os::RemoveFolderShallow(folder); }

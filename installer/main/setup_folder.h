@@ -9,7 +9,7 @@ namespace velva::installer {
 
 // Creates base + NewGuidText() + "/" private to the user (owner only). Fails
 // when the folder already exists or cannot be made. Returns the path with its
-// final "/", or "" on failure.
+// final separator, or "" on failure.
 std::string CreateSetupFolder(const std::string& base);
 
 // Deletes the files directly inside folder, then the folder itself; a folder
@@ -17,7 +17,7 @@ std::string CreateSetupFolder(const std::string& base);
 void RemoveSetupFolder(const std::string& folder);
 
 struct StartupResult {
-  std::string setupFolder;  // with final "/"; "" when it could not be created
+  std::string setupFolder;  // with final separator; "" when it could not be created
   std::string configPath;   // setupFolder + "setup.ini"
   bool unpacked = false;    // false: the copy-failure message is due
   std::string error;        // why, for the user

@@ -24,7 +24,7 @@ struct WizardOutcome {
   bool cancelled = false;   // Cancel: no after-hook, no program start
   bool startProgram = false;
   bool reboot = false;
-  std::string installFolder;  // native, final "/"; "" before Install
+  std::string installFolder;  // native, final separator; "" before Install
   std::string program;        // installFolder + ProgExe; "" when there is none
 };
 
@@ -34,7 +34,7 @@ class SetupHost {
   virtual ~SetupHost() = default;
   virtual bool DisplayAvailable() = 0;
   // Creates the temporary setup folder and unpacks the appended package into
-  // it. Returns the folder (native, final "/"), "" when it could not be made;
+  // it. Returns the folder (native, final separator), "" when it could not be made;
   // `unpacked` false when the copy-failure message is due.
   virtual std::string PrepareSetupFolder(bool& unpacked) = 0;
   virtual void RemoveSetupFolder(const std::string& folder) = 0;

@@ -3,18 +3,19 @@
 
 #include <algorithm>
 
+#include "platform/os/folder_separator.h"
+
 namespace velva::installer {
 
 bool IsSafeEntryName(const std::string& name, bool isFolder) {
   std::string path = NativePath(name);
-  if (isFolder && !path.empty() && path.back() == '/') path.pop_back();
-  if (path.empty()) return false;
+  if (isFolder && !path.empty() && path.back() == os::kFolderSeparator) path.pop_back();
+  if (path.empty() || path.find(':') != std::string::npos) return false;
   size_t start = 0;
   for (;;) {
-    size_t end = path.find('/', start);
+    size_t end = path.find(os::kFolderSeparator, start);
     std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    if (start == 0 && part.find(':') != std::string::npos) return false;
+    if (part.find_first_not_of(". ") == std::string::npos) return false;
     if (end == std::string::npos) return true;
     start = end + 1;
   }
@@ -22,7 +23,7 @@ bool IsSafeEntryName(const std::string& name, bool isFolder) {
 
 std::string NativePath(const std::string& name) {
   std::string out = name;
-  std::replace(out.begin(), out.end(), '\\', '/');
+  std::replace_if(out.begin(), out.end(), os::IsFolderSeparator, os::kFolderSeparator);
   return out;
 }
 

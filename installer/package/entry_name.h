@@ -9,11 +9,12 @@
 namespace velva::installer {
 
 // True when name is a relative path whose components ("\" or "/" separated)
-// are all non-empty and neither "." nor ".."; no drive letter or other ":"
-// in the first component. A folder entry may end in one separator.
+// are all non-empty and not made of dots and spaces alone ("." and "..", and
+// "..." or ".. ", which Windows reads as ".."); no ":" anywhere (a drive
+// letter, a stream name). A folder entry may end in one separator.
 bool IsSafeEntryName(const std::string& name, bool isFolder);
 
-// name with every "\" turned into "/".
+// name with every "\" and "/" turned into the system's separator.
 std::string NativePath(const std::string& name);
 
 // Extensions of a keep list: the "|"-separated fields, as many as there are

@@ -6,6 +6,7 @@
 #include "platform/os/file_changes.h"
 #include "platform/os/file_replacement.h"
 #include "platform/os/file_time.h"
+#include "platform/os/folder_separator.h"
 
 namespace velva::installer {
 namespace {
@@ -24,9 +25,9 @@ namespace {
 void AnnounceMissingFolders(const std::string& path, const std::function<void(const std::string&)>& folderCreating) {
   if (!folderCreating) return;
   for (size_t end = 1; end <= path.size(); ++end) {
-    if (end < path.size() && path[end] != '/') continue;
+    if (end < path.size() && path[end] != os::kFolderSeparator) continue;
     std::string prefix = path.substr(0, end);
-    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    while (prefix.size() > 1 && prefix.back() == os::kFolderSeparator) prefix.pop_back();
     if (os::KindOfPath(prefix) == os::PathKind::Missing) folderCreating(prefix);
   }
 }
@@ -35,7 +36,8 @@ void AnnounceMissingFolders(const std::string& path, const std::function<void(co
 
 DestinationFolder::DestinationFolder(const std::string& nativeRoot,
                                      std::function<void(const std::string&)> folderCreating)
-    : rootPath_(nativeRoot.empty() || nativeRoot.back() == '/' ? nativeRoot : nativeRoot + "/"),
+    : rootPath_(nativeRoot.empty() || nativeRoot.back() == os::kFolderSeparator ? nativeRoot
+                                                                               : nativeRoot + os::kFolderSeparator),
       folderCreating_(std::move(folderCreating)) {
   AnnounceMissingFolders(rootPath_, folderCreating_);
   root_ = os::FolderHandle::OpenOrCreate(nativeRoot);
@@ -45,7 +47,7 @@ os::FolderHandle DestinationFolder::OpenFolder(const std::string& relative) cons
   os::FolderHandle folder = root_.Duplicate();
   size_t start = 0;
   while (folder.IsOpen() && start < relative.size()) {
-    size_t end = relative.find('/', start);
+    size_t end = relative.find(os::kFolderSeparator, start);
     if (end == std::string::npos) end = relative.size();
     if (folderCreating_ && !rootPath_.empty()) {
       std::string path = rootPath_ + relative.substr(0, end);

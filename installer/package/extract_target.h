@@ -23,14 +23,14 @@ class DestinationFolder {
 
   bool IsOpen() const { return root_.IsOpen(); }
 
-  // Opens (creating missing folders) the folder at relative path ("/"
-  // separated, may be empty for the destination itself). Not open when a
+  // Opens (creating missing folders) the folder at relative path (separated
+  // by os::kFolderSeparator, may be empty for the destination itself). Not open when a
   // component is a symbolic link, not a folder, or cannot be created.
   os::FolderHandle OpenFolder(const std::string& relative) const;
 
  private:
   os::FolderHandle root_;
-  std::string rootPath_;  // with final "/"
+  std::string rootPath_;  // with final separator
   std::function<void(const std::string&)> folderCreating_;
 };
 

@@ -10,6 +10,7 @@
 #include "installer/package/extract_target.h"
 #include "installer/package/package_format.h"
 #include "platform/os/file_replacement.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/input_file.h"
 
 namespace velva::installer {
@@ -70,7 +71,7 @@ class EntryBuffer {
   size_t capacity_ = 0;
 };
 EntryBuffer g_stored, g_decoded;
-std::string g_destination;     // native, final "/"; set while ExtractPackage runs
+std::string g_destination;     // native, final separator; set while ExtractPackage runs
 bool g_unflushed = false;      // files written since the destination was last flushed
 
 // Creates or replaces leaf in folder with the entry's data, telling the
@@ -234,7 +235,7 @@ namespace {
 bool ExtractFile(size_t index, const DestinationFolder& dest, const std::vector<std::string>& keep) {
   const PackageEntry& e = g_state.entries[index];
   std::string native = NativePath(e.name);
-  size_t slash = native.rfind('/');
+  size_t slash = native.rfind(os::kFolderSeparator);
   std::string folder = slash == std::string::npos ? "" : native.substr(0, slash);
   std::string leaf = native.substr(slash == std::string::npos ? 0 : slash + 1);
   os::FolderHandle handle = dest.OpenFolder(folder);
@@ -251,7 +252,7 @@ bool ExtractPackage(const std::string& destination, const std::string& keepList)
   if (!carrier.IsOpen() || !carrier.Seek(g_state.firstDataOffset)) return true;
   std::vector<std::string> keep = KeepListExtensions(keepList);
   g_destination = NativePath(destination);
-  if (g_destination.empty() || g_destination.back() != '/') g_destination += '/';
+  if (g_destination.empty() || g_destination.back() != os::kFolderSeparator) g_destination += os::kFolderSeparator;
   DestinationFolder dest(g_destination, g_state.folderCreating);
   g_carrier = &carrier;
   bool result = true;

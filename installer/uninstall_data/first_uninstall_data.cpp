@@ -5,6 +5,7 @@
 
 #include "platform/os/file_info.h"
 #include "platform/os/folder_listing.h"
+#include "platform/os/folder_separator.h"
 #include "setup_common/ini_file.h"
 
 namespace velva::installer {
@@ -40,7 +41,7 @@ void Walk(const std::string& folder, const std::string& prefix, std::vector<std:
   std::vector<std::string> names;
   if (!os::ListFolder(folder, names)) return;
   for (const std::string& n : names) {
-    std::string path = folder + "/" + n;
+    std::string path = folder + os::kFolderSeparator + n;
     os::FileInfo info;
     if (!os::GetFileInfo(path, info)) continue;
     if (info.kind == os::FileKind::Folder) {

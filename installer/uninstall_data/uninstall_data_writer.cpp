@@ -1,5 +1,7 @@
 #include "installer/uninstall_data/uninstall_data_writer.h"
 
+#include "platform/os/folder_separator.h"
+#include "platform/os/utf8_path.h"
 #include "uninstaller/link_extension.h"
 
 namespace velva::installer {
@@ -73,7 +75,7 @@ void AddInstallerGroups(setup::IniFile& data, const UninstallDataInput& input) {
 
 std::string UninstallDataPath(const UninstallDataInput& input) {
   const std::string& folder = input.installFolder;
-  if (folder.empty() || folder[0] != '/' || folder.back() != '/') return "";
+  if (!os::Utf8Path(folder).is_absolute() || folder.back() != os::kFolderSeparator) return "";
   return folder + "uninstall.dat";
 }
 

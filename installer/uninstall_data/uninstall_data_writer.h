@@ -13,10 +13,10 @@
 namespace velva::installer {
 
 struct UninstallDataInput {
-  std::string installFolder;    // native, final "/"
+  std::string installFolder;    // native, final separator
   std::string progExe, guid;
   std::string progLink;         // "" is filled in from progExe
-  std::string startMenuFolder;  // full path with final "/"; "" when none was made
+  std::string startMenuFolder;  // full path with final separator; "" when none was made
   std::string desktopShortcut;  // full path; "" when none was made
   bool loginAdmin = false;
   std::string startMenuExe;     // [StartMenue] Exe of setup.ini

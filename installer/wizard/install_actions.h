@@ -11,7 +11,7 @@ namespace velva::installer {
 class InstallActions {
  public:
   virtual ~InstallActions() = default;
-  // The installation folder (native, final "/"); also "InstallDir" in the
+  // The installation folder (native, final separator); also "InstallDir" in the
   // environment for the hook programs and tasks started later.
   virtual void SetInstallFolder(const std::string& folder) = 0;
   // Unpacks setup.pck; true when every program file was written.

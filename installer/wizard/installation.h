@@ -20,7 +20,7 @@ std::string LogTitleLine(const SetupSettings& settings);
 std::string LogAuthorLine(const SetupSettings& settings);
 
 // Runs the step on `model` (page 5, Install pressed). `ui.Flush()` runs
-// between the steps; `setupFolder` is native with a final "/". Returns true
+// between the steps; `setupFolder` is native with a final separator. Returns true
 // when the installation completed.
 bool RunWizardInstallation(WizardModel& model, InstallActions& actions, setup::Requesters& ui,
                            const std::string& setupFolder);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/os/folder_separator.h"
 #include "setup_common/folders.h"
 
 namespace velva::installer {
@@ -27,11 +28,13 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }
 
 bool EndsInSeparator(const std::string& text) {
-  return !text.empty() && (text.back() == '/' || text.back() == '\\');
+  return !text.empty() && os::IsFolderSeparator(text.back());
 }
 
-std::string Slashes(std::string text) {
-  std::replace(text.begin(), text.end(), '\\', '/');
+// A start-menu folder with this system's separators (the menu's folders are
+// folders of this machine).
+std::string NativeSeparators(std::string text) {
+  std::replace_if(text.begin(), text.end(), os::IsFolderSeparator, os::kFolderSeparator);
   return text;
 }
 
@@ -44,7 +47,7 @@ std::string LastComponent(const std::string& path) {
 }
 
 std::string AppendComponent(const std::string& folder, const std::string& name) {
-  return EndsInSeparator(folder) ? folder + name : folder + "/" + name;
+  return EndsInSeparator(folder) ? folder + name : folder + os::kFolderSeparator + name;
 }
 
 }  // namespace
@@ -69,9 +72,8 @@ std::string InstallFolderFieldRule(const std::string& text, const std::string& p
 
 std::string PickedInstallFolder(const std::string& picked, const std::string& programFolderName) {
   if (picked.empty()) return "";
-  if (EndsWith(picked, programFolderName) || EndsWith(picked, programFolderName + "/") ||
-      EndsWith(picked, programFolderName + "\\"))
-    return picked;
+  const std::string withoutSeparator = EndsInSeparator(picked) ? picked.substr(0, picked.size() - 1) : picked;
+  if (EndsWith(withoutSeparator, programFolderName)) return picked;
   return AppendComponent(picked, programFolderName);
 }
 
@@ -102,7 +104,7 @@ WizardModel::WizardModel(const SetupSettings& settings, const InstallerTexts& te
   if (settings.startMenu == 0)
     for (int id : {kMenuLabel, kMenuField, kMenuButton, kNoMenuBox}) Hide(id);
   derivedFolder_ = settings.installFolder;
-  derivedMenu_ = Slashes(settings.startMenuFolder);
+  derivedMenu_ = NativeSeparators(settings.startMenuFolder);
   text_[kFolderField] = derivedFolder_;
   text_[kMenuField] = derivedMenu_;
   checked_[kDesktopBox] = settings.desktopIcon;
@@ -282,7 +284,7 @@ void WizardModel::FolderPicked(const std::string& folder) {
 }
 
 void WizardModel::StartMenuPicked(const std::string& folder) {
-  std::string result = PickedStartMenuFolder(Slashes(folder), derivedMenu_);
+  std::string result = PickedStartMenuFolder(NativeSeparators(folder), derivedMenu_);
   if (!result.empty() && !installing_) text_[kMenuField] = result;
 }
 

@@ -1,7 +1,9 @@
 // Checking an account's password with PAM. A process that is not root can
 // only check its own account this way (the system's password helper refuses
 // other accounts), so the answer "refused" is final only for root or for the
-// own account; elsewhere su decides (privileged_helper.h).
+// own account; elsewhere su decides (privileged_helper.h). On Windows the
+// system's logon (LogonUserW, a network logon that opens no session) checks
+// any account, and its answer is always final; the service is not used there.
 #pragma once
 
 #include <string>

@@ -3,8 +3,13 @@
 // the password there, this side writes it, and once the helper has put the
 // terminal into raw mode the two talk a small length-prefixed protocol over
 // it. The password is never an argument or an environment variable.
+// On Windows there is no helper process: Start logs the account on
+// (LogonUserW) and this process impersonates it (ImpersonateLoggedOnUser) on
+// the calling thread until Stop, and the requests are done here with its
+// rights; the launch's programs are not used there.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,11 +56,11 @@ class PrivilegedHelper {
   void Stop();
 
  private:
-  PrivilegedHelper(int master, int pid) : master_(master), pid_(pid) {}
+  PrivilegedHelper(intptr_t master, int pid) : master_(master), pid_(pid) {}
   bool Request(char op, std::string_view first, std::string_view second);
 
-  int master_ = -1;
-  int pid_ = -1;
+  intptr_t master_ = -1;  // su's terminal; on Windows the logon token
+  int pid_ = -1;          // su's process (POSIX only)
 };
 
 // Largest request a helper accepts (bytes of one argument).
@@ -66,6 +71,7 @@ inline constexpr size_t kMaxHelperArgument = size_t{256} << 20;
 // the terminal closes. Folders are made with their parents; files replace
 // their target through a temporary file beside it; a symbolic link as the
 // target is refused; removals go through the safe removal service. Returns the exit code (0 after an orderly end).
+// On Windows, where no helper is started, it serves nothing and returns 1.
 int ServePrivilegedRequests();
 
 }  // namespace velva::os

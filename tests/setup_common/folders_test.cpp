@@ -6,6 +6,7 @@
 #include <string>
 
 #include "setup_common/registry_values.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/user_rights.h"
 #include "tests/setup_common/test_environment.h"
 
@@ -15,10 +16,19 @@ using namespace velva::setup::testing;
 
 namespace {
 
+// The path with this system's separator in place of each "/".
+std::string N(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = kFolderSeparator;
+  return path;
+}
+
 TEST(Folders, ResolveFolderText) {
   TestEnvironment env;
-  const std::string programs = env.ProgramFiles();
-  const std::string data = env.Home() + "/.local/share/";
+  const std::string programs = SpecialFolder(-6);
+  const std::string data = SpecialFolder(26);
+  const std::string fonts = SpecialFolder(20);
+  ASSERT_FALSE(programs.empty() || data.empty() || fonts.empty());
   const struct {
     std::string text;
     bool fallback;
@@ -33,8 +43,8 @@ TEST(Folders, ResolveFolderText) {
       {"%ProgramFiles%\\Maker\\Tool", true, programs + "\\Maker\\Tool"},
       {"%AppData%x%AppData%", false, data + "x" + data},
       {"%PureBasic%Library", true, "Library"},
-      {"%Fonts%\\a.ttf", false, data + "fonts/\\a.ttf"},
-      {"%QuickLaunch%", false, data + "Microsoft/Internet Explorer/Quick Launch/"},
+      {"%Fonts%\\a.ttf", false, fonts + "\\a.ttf"},
+      {"%QuickLaunch%", false, data + N("Microsoft/Internet Explorer/Quick Launch/")},
       {"%programfiles%\\x", false, "%programfiles%\\x"},
       {"%Unknown%\\x", true, "%Unknown%\\x"},
   };
@@ -66,22 +76,27 @@ TEST(Folders, EveryKnownFolderEndsInASeparatorAndUnknownOnesAreEmpty) {
   for (int code : {-6, -5, -4, -3, -2, -1, 0, 2, 5, 7, 20, 23, 26, 43}) {
     std::string folder = SpecialFolder(code);
     ASSERT_FALSE(folder.empty()) << code;
-    EXPECT_EQ(folder.back(), '/') << code;
+    EXPECT_EQ(folder.back(), kFolderSeparator) << code;
   }
   EXPECT_EQ(SpecialFolder(-9), "");
   EXPECT_EQ(SpecialFolder(12345), "");
 }
 
 TEST(Folders, PathHelpers) {
-  EXPECT_EQ(AddBackslash(""), "/");
-  EXPECT_EQ(AddBackslash("/a"), "/a/");
+  EXPECT_EQ(AddBackslash(""), N("/"));
+  EXPECT_EQ(AddBackslash("/a"), "/a" + N("/"));
   EXPECT_EQ(AddBackslash("/a/"), "/a/");
   EXPECT_EQ(AddBackslash("C:\\a\\"), "C:\\a\\");
-  EXPECT_EQ(NativePath("/opt/\\Maker\\\\Tool\\"), "/opt/Maker/Tool/");
-  EXPECT_EQ(NativePath("Tools\\Foo"), "Tools/Foo");
+  EXPECT_EQ(NativePath("/opt/\\Maker\\\\Tool\\"), N("/opt/Maker/Tool/"));
+  EXPECT_EQ(NativePath("Tools\\Foo"), N("Tools/Foo"));
+  // A network share keeps its two leading separators where it is one.
+  const bool windows = kFolderSeparator == '\\';
+  EXPECT_EQ(NativePath("\\\\server\\share"), N(windows ? "//server/share" : "/server/share"));
   EXPECT_TRUE(IsAbsoluteFolderText("D:/x"));
-  EXPECT_FALSE(IsAbsoluteFolderText("\\x"));
+  EXPECT_TRUE(IsAbsoluteFolderText("/x"));
+  EXPECT_EQ(IsAbsoluteFolderText("\\x"), windows) << "rooted on Windows, a name elsewhere";
   EXPECT_FALSE(IsAbsoluteFolderText("C:"));
+  EXPECT_FALSE(IsAbsoluteFolderText("C:x"));
 }
 
 TEST(Folders, PathInsideFolderNeverLeavesIt) {
@@ -94,6 +109,11 @@ TEST(Folders, PathInsideFolderNeverLeavesIt) {
       {"a..b/..c", "/setup/a..b/..c"},
       {"", "/setup/"},
       {"..", ""},
+      {"sub\\...\\x", ""},  // Windows reads "..." and ".. " as ".."
+      {"sub\\.. \\x", ""},
+      {"\\\\server\\share\\x", ""},
+      {"file.txt:stream", ""},
+      {"c:x", ""},
       {"..\\etc\\passwd", ""},
       {"sub/../../x", ""},
       {"/etc/passwd", ""},
@@ -101,7 +121,7 @@ TEST(Folders, PathInsideFolderNeverLeavesIt) {
       {"C:\\x", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PathInsideFolder("/setup", c.relative), c.expected) << c.relative;
+    EXPECT_EQ(PathInsideFolder(N("/setup"), c.relative), N(c.expected)) << c.relative;
 }
 
 TEST(Folders, EnsureFolderCreatesParents) {

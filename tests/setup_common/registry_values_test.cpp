@@ -1,8 +1,10 @@
 #include "setup_common/registry_values.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -23,6 +25,12 @@ TEST(RegistryValues, WriteResultsNameHowFarTheWriteGot) {
                                "installdir"), "/opt/v/");
   EXPECT_EQ(ReadRegistryString(RegistryRoot::CurrentUser, "Software\\Drovanix\\{g}", "Nope"), "");
 
+#if defined(_WIN32)
+  // The other results need a key this process may open but not write, and
+  // another account without rights: neither exists for Wine's one user, who
+  // is always administrator.
+  (void)env;
+#else
   // The key exists and can be read, but the new file cannot be put in place.
   std::string folder = env.Home() + "/.config/drovanix/registry/";
   std::filesystem::create_directories(folder + "user.reg.tmp");  // where the new file would go
@@ -38,6 +46,7 @@ TEST(RegistryValues, WriteResultsNameHowFarTheWriteGot) {
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST(RegistryValues, ReadsAreCutTo254BytesWithoutSplittingCharacters) {

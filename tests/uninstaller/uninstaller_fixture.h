@@ -50,6 +50,10 @@ class RecordingServices : public SystemUninstallerServices {
     calls.push_back(line + " in " + folder);
     return exitCode;
   }
+  bool RemoveOwnProgramLater(const std::string& program, const std::string& folder) override {
+    calls.push_back("remove later " + program + "|" + folder);
+    return true;
+  }
 
   bool running = false;
   bool administrator = true;

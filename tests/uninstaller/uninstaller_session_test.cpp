@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#if !defined(_WIN32)
+#include <sys/stat.h>  // mkfifo
+#endif
 
 #include <filesystem>
 #include <set>
@@ -288,7 +290,12 @@ TEST_F(InstalledSandbox, CancelAndDamagedDataChangeNothing) {
   EXPECT_EQ(SandboxDifference(damaged, Listing()), "");
 
   fs::remove(install + "uninstall.dat");
+#if defined(_WIN32)
+  // Windows has no FIFO in a folder: a folder by that name is what is no file there.
+  fs::create_directory(install + "uninstall.dat");
+#else
   ASSERT_EQ(mkfifo((install + "uninstall.dat").c_str(), 0600), 0);
+#endif
   EXPECT_EQ(session.Start(false), StartStatus::Damaged) << "a pipe in its place does not stall the start";
 }
 

@@ -2,7 +2,9 @@
 // empty entries, and every refusal of a hostile or damaged carrier.
 #include "installer/package/package_reader.h"
 
+#if !defined(_WIN32)
 #include <sys/stat.h>  // mkfifo: a FIFO in place of the carrier
+#endif
 
 #include <gtest/gtest.h>
 
@@ -121,8 +123,14 @@ TEST_F(PackageReader, CarrierWithoutPackageIsEmptyAndSilent) {
     EXPECT_FALSE(fs::exists(dest_ / "a.txt"));
   }
   EXPECT_FALSE(OpenPackage((tmp_ / "missing").string()));
+#if defined(_WIN32)
+  // Windows has no FIFO in a folder (its pipes live in their own name space):
+  // a folder stands for the carrier that is no regular file.
+  fs::create_directory(tmp_ / "fifo");
+#else
   ASSERT_EQ(mkfifo((tmp_ / "fifo").c_str(), 0600), 0);
-  EXPECT_FALSE(OpenPackage((tmp_ / "fifo").string())) << "a FIFO is no carrier and must not block";
+#endif
+  EXPECT_FALSE(OpenPackage((tmp_ / "fifo").string())) << "no regular file is a carrier, and it must not block";
 }
 
 TEST_F(PackageReader, RefusesEntryNamesThatLeaveTheDestination) {

@@ -1,0 +1,66 @@
+// A running program's file cannot be deleted on Windows: a copy of a small
+// program in a folder whose name has spaces, "%" and "&" writes and starts
+// "~~uninst.bat" and ends; afterwards the program, its folder and the batch
+// file are gone. (Non-ASCII names rely on "chcp 65001", which Wine's cmd
+// does not honour when it reads a batch file; their text is checked in
+// cleanup_batch_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/os/file_info.h"
+#include "platform/os/folders.h"
+#include "platform/os/process.h"
+#include "platform/os/special_folders.h"
+#include "platform/os/utf8_path.h"
+#include "uninstaller/cleanup_batch.h"
+
+namespace fs = std::filesystem;
+namespace os = velva::os;
+
+namespace {
+
+bool Exists(const std::string& path) {
+  os::FileInfo info;
+  return os::GetFileInfo(path, info);
+}
+
+// Waits up to 30 s for every path to be gone.
+bool GoneSoon(const std::vector<std::string>& paths) {
+  for (int tries = 0; tries < 300; ++tries) {
+    bool any = false;
+    for (const std::string& path : paths) any = any || Exists(path);
+    if (!any) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(SelfRemoval, TheBatchFileDeletesTheEndedProgramItsFolderAndItself) {
+  const std::string folder =
+      os::SystemFolderPath(os::SystemFolder::Temp) + "Velva & Co 100%\\";
+  os::RemoveFolderTree(folder);
+  ASSERT_TRUE(os::CreateFolders(folder));
+  const std::string program = folder + "Uninstall.exe";
+  std::error_code error;
+  fs::copy_file(os::Utf8Path(SELF_REMOVAL_PROGRAM), os::Utf8Path(program), error);
+  ASSERT_FALSE(error) << error.message();
+  const std::string batch = velva::uninstaller::CleanupBatchPath(program);
+  ASSERT_EQ(batch, program.substr(0, 1) + ":\\~~uninst.bat");
+
+  os::ProcessCommand command;
+  command.arguments = {program};
+  const os::ProcessResult run = os::RunProcess(command, 30000);
+  ASSERT_TRUE(run.started) << run.startError;
+  EXPECT_TRUE(run.end.exited);
+  EXPECT_EQ(run.end.exitCode, 0) << "the batch file was not started";
+
+  EXPECT_TRUE(GoneSoon({program, folder, batch}))
+      << "program " << Exists(program) << ", folder " << Exists(folder) << ", batch " << Exists(batch);
+  os::RemoveFolderTree(folder);
+}
+
+}  // namespace
