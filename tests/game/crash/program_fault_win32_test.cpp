@@ -3,6 +3,9 @@
 // exception and the faulting statement's source file and line, read from the
 // line table shipped beside the program; after "&Continue" the game goes on
 // and ends in order.
+// Before <windows.h>, which defines RGB.
+#include "tests/game/shell/win32_screen_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -80,6 +83,14 @@ Seen ReadAndContinue(HWND game) {
   seen.title = TextOf(dialog);
   seen.message = TextOf(GetDlgItem(dialog, kCrashMessageId));
   seen.report = Narrow(TextOf(GetDlgItem(dialog, kCrashReportId)));
+  if (const std::string figures = velva::game::testing::FiguresFolder(); !figures.empty()) {
+    RECT shown{}, box{};  // the game window with the dialog over it
+    GetWindowRect(game, &shown);
+    GetWindowRect(dialog, &box);
+    UnionRect(&shown, &shown, &box);
+    Sleep(300);  // painted
+    velva::game::testing::SaveScreenPicture(shown, figures + "error_dialog_" + seen.report.substr(0, 10) + ".png");
+  }
   Click(dialog, kCrashContinueId);
   WaitUntilGone(dialog);
   return seen;

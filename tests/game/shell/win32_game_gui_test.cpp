@@ -3,6 +3,9 @@
 // FreeCell card dragged with mouse messages at the card's client position
 // (from the game's state), F2 and Ctrl+Q typed through the system's keyboard
 // input, and the preferences file the orderly end writes.
+// Before <windows.h>, which defines RGB.
+#include "tests/game/shell/win32_screen_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -92,6 +95,11 @@ class Win32Game : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n && !quitRequested; ++i) RunFrame();
   }
+  // Frames for about `ms` milliseconds (flights and deals come to rest).
+  void FramesFor(int ms) {
+    const DWORD end = GetTickCount() + DWORD(ms);
+    while (GetTickCount() < end && !quitRequested) RunFrame();
+  }
   // Frames until `done` holds (at most about five seconds).
   template <typename Done>
   bool FramesUntil(Done done) {
@@ -167,6 +175,29 @@ TEST_F(Win32Game, MenuMouseAndKeysPlayAndTheEndSavesThePreferences) {
     const uint8_t* block = saved.GetData(key);
     EXPECT_EQ(std::vector<uint8_t>(block, block + 148), std::vector<uint8_t>(148, 0))
         << key << ": no score kept in either game yet";
+  }
+}
+
+// Every item of "Spiele" starts its game; the title follows. With
+// VELVA_FIGURES set, each game's window is also written as a picture.
+TEST_F(Win32Game, EveryGameStartsFromItsMenuItem) {
+  const char* names[] = {"FreeCell", "Pyramid 13", "Pyramid HiLo", "Fast15", "Concentration"};
+  const std::string figures = velva::game::testing::FiguresFolder();
+  for (UINT position = 0; position < 5; ++position) {
+    const std::string name = names[position];
+    const MenuItem item = ItemOf(window_, 1, position);
+    ASSERT_TRUE(item.found) << name;
+    EXPECT_EQ(item.id, 100 + position) << name;
+    EXPECT_EQ(item.text, std::wstring(name.begin(), name.end()));
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+    const std::wstring title = L"Velvadeck 0.15. : " + std::wstring(name.begin(), name.end());
+    EXPECT_TRUE(FramesUntil([&] { return TitleOf(window_) == title; })) << name;
+    EXPECT_EQ(StateLine().rfind("{\"game\":\"" + name + "\"", 0), 0u) << StateLine();
+    if (figures.empty()) continue;
+    FramesFor(1500);
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    EXPECT_TRUE(velva::game::testing::SaveScreenPicture(outer, figures + "game" + std::to_string(position + 1) + ".png"));
   }
 }
 
