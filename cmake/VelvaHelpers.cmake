@@ -57,12 +57,14 @@ endfunction()
 
 # velva_add_line_table(TARGET)
 # Writes $<TARGET_FILE:target>.lines after each link of `target`. In a cross
-# build the tool runs through CMAKE_CROSSCOMPILING_EMULATOR (wine).
+# build the tool runs through CMAKE_CROSSCOMPILING_EMULATOR (wine). Relative
+# source names are taken from the build folder, where Ninja runs the compiler.
 function(velva_add_line_table target)
   set(program $<TARGET_FILE:${target}>)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_OBJDUMP} --dwarf=decodedline ${program} > ${program}.decodedline
     COMMAND velva_line_table ${program} ${program}.decodedline ${program}.lines ${CMAKE_SOURCE_DIR}
+            ${CMAKE_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${program}.decodedline
     COMMENT "Line table of ${target}")
   add_dependencies(${target} velva_line_table)

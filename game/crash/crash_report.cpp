@@ -125,7 +125,7 @@ std::string BuildMailLink(std::string_view address, std::string_view report) {
 }
 
 std::string_view ProgramFileName(std::string_view path) {
-  size_t slash = path.find_last_of('/');
+  size_t slash = path.find_last_of("/\\");  // a Windows path has either
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 

@@ -44,6 +44,14 @@ std::string FaultDescription(const os::ProcessorFault& fault) {
 
 std::string SystemErrorText(int error) { return error != 0 ? std::strerror(error) : ""; }
 
+// The system's text for the last error it recorded for the failing thread
+// (GetLastError on Windows, errno elsewhere); its number when it has none.
+std::string LastSystemErrorText(int error) {
+  if (error == 0) return "";
+  const char* text = os::SystemErrorDescription(error);
+  return text != nullptr ? text : "Error " + std::to_string(error);
+}
+
 // One line of text: stray line breaks in a message would split the report.
 std::string OneLine(std::string_view text) {
   std::string line(text);
@@ -59,7 +67,7 @@ std::string FaultReport(const os::ProcessorFault& fault, const ProgramFiles& pro
   std::string description = FaultDescription(fault);
   std::string module = position.line == 0 ? program.programName
                                           : RelativeToSourceTree(position.file, program.sourceTree);
-  std::string systemError = SystemErrorText(fault.systemError);
+  std::string systemError = LastSystemErrorText(fault.systemError);
   ReportFields fields;
   fields.code = fault.code;
   fields.description = description.c_str();

@@ -10,7 +10,11 @@ namespace velva::game {
 
 namespace {
 
-constexpr const char* DATA_SUBFOLDER = "velvadeck/";
+#ifndef VELVA_DATA_FOLDER
+#define VELVA_DATA_FOLDER "velvadeck"
+#endif
+// The game's folder inside the user's data folder (named per system by the build).
+constexpr const char* DATA_SUBFOLDER = VELVA_DATA_FOLDER;
 constexpr int kApplicationData = 26;  // the shell folder number
 
 // Saving replaces the file through a new one beside it, so the folder itself
@@ -24,8 +28,9 @@ bool FolderTakesNewFiles(const std::string& folder) {
   return created;
 }
 
+// Either separator: the data folder's paths use the system's own.
 std::string ParentOf(const std::string& file) {
-  const size_t slash = file.rfind('/');
+  const size_t slash = file.find_last_of("/\\");
   return slash == std::string::npos ? "" : file.substr(0, slash);
 }
 
@@ -34,9 +39,11 @@ std::string ParentOf(const std::string& file) {
 std::string ChoosePreferencesFile(const std::string& startFolder) {
   const std::string inStartFolder = startFolder + PREFERENCES_FILE;
   if (FolderTakesNewFiles(startFolder)) return inStartFolder;
-  // The user's application data folder ($XDG_DATA_HOME/ on Linux).
+  // The user's application data folder (%APPDATA% on Windows, $XDG_DATA_HOME
+  // on Linux), ending in the system's separator.
   const std::string dataHome = os::ShellFolderPath(kApplicationData);
-  return dataHome.empty() ? inStartFolder : dataHome + DATA_SUBFOLDER + PREFERENCES_FILE;
+  if (dataHome.empty()) return inStartFolder;
+  return dataHome + DATA_SUBFOLDER + dataHome.back() + PREFERENCES_FILE;
 }
 
 bool MakePreferencesFolder(const std::string& file) {

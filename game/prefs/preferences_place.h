@@ -9,7 +9,8 @@ namespace velva::game {
 
 // PREFERENCES_FILE in `startFolder` ("" for the current folder, else a path
 // with a final "/") when a file can really be created and removed there;
-// otherwise $XDG_DATA_HOME/velvadeck/PREFERENCES_FILE ($HOME/.local/share
+// otherwise the user's data folder's: %APPDATA%\Velvadeck\PREFERENCES_FILE on
+// Windows, $XDG_DATA_HOME/velvadeck/PREFERENCES_FILE on Linux ($HOME/.local/share
 // when that is unset or relative). The start folder's file also when neither
 // the data folder nor HOME is known. Leaves nothing behind in either folder.
 std::string ChoosePreferencesFile(const std::string& startFolder);

@@ -1,5 +1,6 @@
 #include "headless_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <ostream>
@@ -21,6 +22,19 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
   for (char c : text) {
     if (c < '0' || c > '9') return false;
     seed = seed * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// "access,divide": every word a fault kind.
+bool ParseFaultList(const std::string& text, std::vector<FaultKind>& faults) {
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    const size_t end = std::min(text.find(',', begin), text.size());
+    FaultKind kind = FaultKind::None;
+    if (!ParseFaultKind(std::string_view(text).substr(begin, end - begin), kind)) return false;
+    faults.push_back(kind);
+    begin = end + 1;
   }
   return true;
 }
@@ -116,7 +130,8 @@ DriverOptions ParseCommandLine(int argc, const char* const* argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--seed" || arg == "--script" || arg == "--screenshot" || arg == "--scale") {
+    } else if (arg == "--seed" || arg == "--script" || arg == "--screenshot" || arg == "--scale" ||
+               arg == "--fault") {
       if (!hasValue) {
         options.error = arg + " needs a value";
         return options;
@@ -131,6 +146,10 @@ DriverOptions ParseCommandLine(int argc, const char* const* argv) {
           return options;
         }
         options.scale = *scale;
+      }
+      if (arg == "--fault" && !ParseFaultList(value, options.faults)) {
+        options.error = "--fault needs access, divide, illegal or exception, not '" + value + "'";
+        return options;
       }
       if (arg == "--seed") {
         options.seeded = ParseSeed(value, options.seed);

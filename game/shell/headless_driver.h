@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "game/crash/crash_guard.h"
 #include "game/shell/headless_host.h"
 #include "game/shell/script.h"
 
@@ -19,6 +20,10 @@ struct DriverOptions {
   std::string script;       // --script FILE
   std::string screenshot;   // --screenshot FILE
   double scale = 0;         // --scale F (1..4): the window's starting factor; 0 when not given
+  // --fault KIND[,KIND...] (the words of the script's "fault"): deliberate
+  // faults of the window's frames, for testing the error dialog; each is armed
+  // once the one before it was reported.
+  std::vector<FaultKind> faults;
   std::string error;        // a bad switch; empty when the line is good
 };
 

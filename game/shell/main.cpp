@@ -23,13 +23,20 @@ void UseInstalledFonts() {
   if (!folder.empty()) gfx::UseApplicationFonts(folder + "fonts/");
 }
 
+// --fault: the next deliberate fault once the one before it has been reported.
+void ArmNextFault(const std::vector<FaultKind>& faults, size_t& armed) {
+  if (armed < faults.size() && CrashErrorCount() >= static_cast<int>(armed)) ArmFault(faults[armed++]);
+}
+
 int RunWindowed(const DriverOptions& options) {
   ProgramStart();
   SetIdleSaving(true);  // a table at rest costs (almost) nothing
   if (options.seeded) SeedRandom(options.seed);
   NativeHost host(options.scale);
   if (!InitShell(host)) return 1;
+  size_t faultsArmed = 0;
   for (int32_t frame = 0; !quitRequested; ++frame) {
+    ArmNextFault(options.faults, faultsArmed);
     RunFrame();
     if (frame + 1 == SCREENSHOT_FRAMES && !options.screenshot.empty() &&
         !gfx::SaveFrontPng(options.screenshot)) {

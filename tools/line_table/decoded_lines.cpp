@@ -78,6 +78,31 @@ std::string WithoutTree(const std::string& file, const std::string& tree) {
   return file;
 }
 
+bool IsAbsolute(const std::string& file) {
+  return (!file.empty() && (file[0] == '/' || file[0] == '\\')) ||
+         (file.size() > 1 && file[1] == ':');
+}
+
+// `file` taken from `folder` when it is a relative path, with "." and ".."
+// resolved. A bare base name stays: its folder is not known.
+std::string FromFolder(const std::string& file, const std::string& folder) {
+  if (folder.empty() || IsAbsolute(file) || file.find_first_of("/\\") == std::string::npos) return file;
+  std::vector<std::string> parts;
+  std::string whole = folder + "/" + file, part;
+  for (size_t at = 0; at <= whole.size(); ++at) {
+    if (at < whole.size() && whole[at] != '/' && whole[at] != '\\') {
+      part += whole[at];
+      continue;
+    }
+    if (part == ".." && !parts.empty()) parts.pop_back();
+    else if (!part.empty() && part != "." && part != "..") parts.push_back(part);
+    part.clear();
+  }
+  std::string resolved = whole[0] == '/' ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) resolved += (i == 0 ? "" : "/") + parts[i];
+  return resolved;
+}
+
 std::vector<Row> ReadRows(std::string_view listing) {
   std::vector<Row> rows;
   std::string_view heading;
@@ -113,7 +138,7 @@ bool ParseDecodedLines(std::string_view listing, const DecodedLinesOptions& opti
     if (row.address < options.imageBase || row.address - options.imageBase > UINT32_MAX) continue;
     uint32_t file = 0;
     if (row.line != 0) {
-      std::string name = WithoutTree(row.file, options.sourceTree);
+      std::string name = WithoutTree(FromFolder(row.file, options.buildTree), options.sourceTree);
       auto entry = fileIndex.emplace(name, static_cast<uint32_t>(table.files.size())).first;
       if (entry->second == table.files.size()) table.files.push_back(name);
       file = entry->second;

@@ -13,6 +13,9 @@ namespace velva::tools {
 struct DecodedLinesOptions {
   uint64_t imageBase = 0;  // subtracted from every address
   std::string sourceTree;  // stripped from the front of file names inside it
+  // The folder the compiler ran in: relative file names ("../game/a.cpp", as
+  // a compiler launcher with a base folder writes them) are taken from there.
+  std::string buildTree;
 };
 
 // Parses the listing. Rows print only a file's base name; the full name comes

@@ -27,8 +27,8 @@ int Fail(const char* what, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || argc > 5) {
-    std::fprintf(stderr, "usage: velva_line_table PROGRAM LISTING OUTPUT [SOURCE_TREE]\n");
+  if (argc < 4 || argc > 6) {
+    std::fprintf(stderr, "usage: velva_line_table PROGRAM LISTING OUTPUT [SOURCE_TREE [BUILD_TREE]]\n");
     return 2;
   }
   std::string image, listing;
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   if (!ReadFile(argv[1], image)) return Fail("cannot read", argv[1]);
   if (!velva::tools::ReadImageBase(image, options.imageBase)) return Fail("no PE program", argv[1]);
   if (!ReadFile(argv[2], listing)) return Fail("cannot read", argv[2]);
-  if (argc == 5) options.sourceTree = argv[4];
+  if (argc >= 5) options.sourceTree = argv[4];
+  if (argc == 6) options.buildTree = argv[5];
   velva::game::LineTableData table;
   if (!velva::tools::ParseDecodedLines(listing, options, table))
     return Fail("no line rows in", argv[2]);

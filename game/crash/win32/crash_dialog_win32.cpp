@@ -26,7 +26,7 @@ class ErrorDialog {
       : content_(content), openMail_(openMail) {}
 
   DialogResult Run(HWND mainWindow) {
-    if (!Create()) return DialogResult::Continue;
+    if (!Create(IsWindow(mainWindow) ? mainWindow : nullptr)) return DialogResult::Continue;
     AddControls();
     Watch(mainWindow);
     SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -52,8 +52,9 @@ class ErrorDialog {
     RegisterClassExW(&windowClass);
   }
 
-  // The window with a 400 x 270 inside, centred on the screen, not yet shown.
-  bool Create() {
+  // The window with a 400 x 270 inside, centred on the screen, not yet shown;
+  // owned by the game window when there is one, so it stays in front of it.
+  bool Create(HWND owner) {
     RegisterClassOnce();
     RECT frame{0, 0, kWidth, kHeight};
     AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
@@ -61,7 +62,7 @@ class ErrorDialog {
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     window_ = CreateWindowExW(kExStyle, kCrashDialogClass, WideFromUtf8(kDialogTitle).c_str(),
-                              kStyle, x, y, width, height, nullptr, nullptr,
+                              kStyle, x, y, width, height, owner, nullptr,
                               GetModuleHandleW(nullptr), this);
     return window_ != nullptr;
   }

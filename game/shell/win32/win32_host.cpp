@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "game/crash/crash_guard.h"
 #include "game/shell/win32/frame_pacer.h"
 #include "game/shell/win32/wide_text.h"
 #include "game/shell/win32/win32_menu.h"
@@ -112,6 +113,7 @@ Win32Host::Win32Host(double scale)
 
 Win32Host::~Win32Host() {
   if (window_) {
+    SetCrashMainWindow(MainWindowHandle::NoWindow);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);  // takes the menu and the status bar with it
   }
@@ -139,6 +141,7 @@ bool Win32Host::OpenWindow(int32_t width, int32_t height, const std::string& tit
                             CW_USEDEFAULT, Scaled(width, scale_), Scaled(height, scale_), nullptr,
                             nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) return false;
+  SetCrashMainWindow(MainWindowHandleOf(window_));  // the error dialog stays above it
   const RECT work = WorkArea();
   const int w = Scaled(width, scale_), h = Scaled(height, scale_);
   SetWindowPos(window_, nullptr, work.left + (Width(work) - w) / 2, work.top + (Height(work) - h) / 2, 0,

@@ -189,8 +189,10 @@ TEST(CrashDialogWin32, MailStaysOpenAndClosingTheGameEnds) {
   ASSERT_NE(game, nullptr);
   std::string mailed;
   bool openAfterMail = false;
+  HWND owner = nullptr;
   DialogResult result = RunWith(
       [&](HWND dialog) {
+        owner = GetWindow(dialog, GW_OWNER);
         Click(dialog, kCrashMailId);
         for (int i = 0; i < 200 && mailed.empty(); ++i) Sleep(10);
         openAfterMail = IsWindowVisible(dialog);
@@ -198,6 +200,7 @@ TEST(CrashDialogWin32, MailStaysOpenAndClosingTheGameEnds) {
       },
       MainWindowHandleOf(game), [&](const std::string& link) { mailed = link; });
   EXPECT_EQ(result, DialogResult::End);
+  EXPECT_EQ(owner, game) << "the dialog belongs to the game window";
   EXPECT_EQ(mailed, "mailto:a@b?subject=Error Description");
   EXPECT_TRUE(openAfterMail) << "the dialog stays after sending";
   EXPECT_EQ(gGameCloses, 0) << "the game's own close handling must not run";

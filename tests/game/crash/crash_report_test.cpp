@@ -128,6 +128,7 @@ TEST(CrashReport, ProgramFileNameDropsTheFolder) {
   EXPECT_EQ(ProgramFileName("/usr/games/velvadeck"), "velvadeck");
   EXPECT_EQ(ProgramFileName("velvadeck"), "velvadeck");
   EXPECT_EQ(ProgramFileName("./bin/"), "");
+  EXPECT_EQ(ProgramFileName("C:\\Spiele\\Velvadeck\\velvadeck.exe"), "velvadeck.exe");
 }
 
 }  // namespace

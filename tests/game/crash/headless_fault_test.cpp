@@ -2,6 +2,7 @@
 // reported on standard error and the frame loop goes on to the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/os/process.h"
@@ -17,11 +18,17 @@ os::ProcessResult RunProgram(const std::string& script) {
   velva::testing::TempFolder folder("crash_e2e_");
   velva::testing::WriteFile(folder / "script.txt", script);
   os::ProcessCommand command;
-  command.arguments = {VELVADECK_PROGRAM, "--headless", "--script", (folder / "script.txt").string()};
+  const std::string program = std::filesystem::absolute(VELVADECK_PROGRAM).make_preferred().string();
+  command.arguments = {program, "--headless", "--script", (folder / "script.txt").string()};
   command.workingFolder = folder.path().string();
   command.output = os::ChildStream::Capture;
   command.errors = os::ChildStream::Capture;
   return os::RunProcess(command);
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -34,7 +41,7 @@ TEST(HeadlessFault, ScriptedFaultsAreReportedAndTheGameGoesOn) {
   os::ProcessResult run = RunProgram(
       "frames 2\nfault access\nframes 2\nfault divide\nframes 1\nfault exception\nframes 1\nstate\n");
   const std::string& out = run.output;
-  const std::string& err = run.errors;
+  const std::string err = WithoutCarriageReturns(run.errors);  // Windows writes text with CR LF
 
   ASSERT_TRUE(run.started) << run.startError;
   ASSERT_TRUE(run.end.exited) << err;

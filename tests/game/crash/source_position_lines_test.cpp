@@ -13,7 +13,9 @@ namespace {
 constexpr int kFirstLine = __LINE__ + 1;
 [[gnu::noinline]] int Tripled(int value) { return value * 3; }
 
-constexpr int kSecondLine = __LINE__ + 2;
+// Its entry lies on its opening line without optimisation, on its statement
+// with it: either is right.
+constexpr int kSecondLine = __LINE__ + 1;
 [[gnu::noinline]] int Halved(int value) {
   return value / 2;
 }
@@ -22,15 +24,16 @@ TEST(SourcePositionLines, FindsFunctionsOfThisProgram) {
   ASSERT_EQ(Tripled(2) + Halved(4), 8);
   const struct {
     uintptr_t address;
-    int line;
+    int line, lastLine;
   } cases[] = {
-      {reinterpret_cast<uintptr_t>(&Tripled), kFirstLine},
-      {reinterpret_cast<uintptr_t>(&Halved), kSecondLine},
+      {reinterpret_cast<uintptr_t>(&Tripled), kFirstLine, kFirstLine},
+      {reinterpret_cast<uintptr_t>(&Halved), kSecondLine, kSecondLine + 1},
   };
   for (const auto& c : cases) {
     SourcePosition position;
     ASSERT_TRUE(LookUpSourcePosition(c.address, true, velva::os::ProgramPath(), position));
-    EXPECT_EQ(position.line, c.line);
+    EXPECT_GE(position.line, c.line);
+    EXPECT_LE(position.line, c.lastLine);
     EXPECT_EQ(position.file, "tests/game/crash/source_position_lines_test.cpp");
   }
 }

@@ -107,6 +107,18 @@ TEST(CommandLine, ScaleFromOneToFour) {
   EXPECT_EQ(ParseCommandLine(1, none).scale, 0.0);
 }
 
+TEST(CommandLine, FaultListForTheWindow) {
+  const char* two[] = {"velvadeck", "--fault", "access,divide"};
+  const DriverOptions o = ParseCommandLine(3, two);
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.faults, (std::vector<FaultKind>{FaultKind::InvalidAccess, FaultKind::DivideByZero}));
+  for (const char* bad : {"", "access,", ",divide", "access,nonsense", "access divide"}) {
+    const char* argv[] = {"velvadeck", "--fault", bad};
+    const DriverOptions wrong = ParseCommandLine(3, argv);
+    EXPECT_EQ(wrong.error.rfind("--fault needs", 0), 0u) << "'" << bad << "'";
+  }
+}
+
 class DriverTest : public ShellTest {
  protected:
   int Run(const std::string& script, const std::string& extra = "") {

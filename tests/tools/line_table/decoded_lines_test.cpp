@@ -73,6 +73,21 @@ TEST(DecodedLines, ParsesObjdumpRows) {
   }
 }
 
+// A compiler launcher with a base folder names sources relative to the build
+// folder; they come out relative to the source tree all the same.
+TEST(DecodedLines, RelativeNamesAreTakenFromTheBuildFolder) {
+  constexpr const char* listing = R"(
+CU: ../game/./crash/b.cpp:
+File name                            Line number    Starting address    View    Stmt
+b.cpp                                          7         0x140001000               x
+stdio.h                                        9         0x140001010               x
+b.cpp                                          -         0x140001020
+)";
+  LineTableData data;
+  ASSERT_TRUE(ParseDecodedLines(listing, {0x140000000, "/src/tree", "/src/tree/build"}, data));
+  EXPECT_EQ(data.files, (std::vector<std::string>{"game/crash/b.cpp", "stdio.h"}));
+}
+
 TEST(DecodedLines, ListingsWithoutRowsOrWithBrokenRowsGiveNothing) {
   for (const char* listing : {"", "prog.exe:     file format pei-x86-64\n",
                               "a.cpp   12   0xZZ\n", "a.cpp   x   0x140001000\n",
