@@ -1,9 +1,7 @@
 #include "installer/actions/associations.h"
 
-#include <algorithm>
-
+#include "installer/actions/native_paths.h"
 #include "installer/actions/uninstall_entry.h"
-#include "platform/os/folder_separator.h"
 #include "platform/os/registry_store.h"
 #include "platform/os/shortcuts.h"
 #include "platform/os/termination.h"
@@ -14,15 +12,10 @@ namespace {
 
 constexpr char kFileExts[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.";
 
-std::string FileNamePart(const std::string& path) {
-  auto separator = std::find_if(path.rbegin(), path.rend(), os::IsFolderSeparator);
-  return path.substr(size_t(path.rend() - separator));
-}
-
 void WriteRegistryLayout(InstallSession& session, const std::string& ext, const std::string& description,
                          const std::string& program, const std::string& iconText) {
   using os::RegistryRoot;
-  std::string app = FileNamePart(program);
+  std::string app = FileNamePartOf(program);
   std::string command = "\"" + program + "\" \"%1\"";
   std::string type = ext + "_auto_file";
   WriteRegistryJournaled(session, RegistryRoot::ClassesRoot, "Applications\\" + app + "\\shell\\open\\command", "",
@@ -41,7 +34,7 @@ void AssociateExtension(InstallSession& session, const std::string& ext, const s
   if (os::TerminationRequested() || ext.empty()) return;
   WriteRegistryLayout(session, ext, description, programPath, iconText);
   std::string iconFile = iconText.substr(0, iconText.rfind(','));
-  os::FileTypeAssociation association{ext, description, programPath, FileNamePart(programPath), iconFile};
+  os::FileTypeAssociation association{ext, description, programPath, FileNamePartOf(programPath), iconFile};
   session.journal.AddUndo(os::FileTypeRollback());
   os::AssociateFileType(association, session.journal.Observer());
 }

@@ -1,11 +1,10 @@
 #include "installer/actions/shortcuts.h"
 
-#include <algorithm>
 #include <cctype>
 
+#include "installer/actions/native_paths.h"
 #include "installer/actions/program_files.h"
 #include "installer/actions/uninstall_entry.h"
-#include "platform/os/folder_separator.h"
 #include "platform/os/shortcuts.h"
 #include "platform/os/termination.h"
 #include "setup_common/command_line.h"
@@ -22,12 +21,6 @@ std::string TrimSpaces(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Where the file-name part of a native path starts.
-size_t FileNameStart(const std::string& path) {
-  auto separator = std::find_if(path.rbegin(), path.rend(), os::IsFolderSeparator);
-  return size_t(path.rend() - separator);
 }
 
 os::Shortcut ShortcutFor(const ShortcutRequest& request) {
@@ -74,13 +67,11 @@ bool MainProgramShortcut(InstallSession& session, const std::string& link) {
 // The folder part of a "\"-separated name, native with its final separator
 // ("" for none).
 std::string FolderPart(const std::string& name) {
-  std::string native = setup::NativePath(name);
-  return native.substr(0, FileNameStart(native));
+  return FolderPartOf(setup::NativePath(name));
 }
 
 std::string FileNameUpToDot(const std::string& name) {
-  std::string native = setup::NativePath(name);
-  std::string file = native.substr(FileNameStart(native));
+  std::string file = FileNamePartOf(setup::NativePath(name));
   return file.substr(0, file.find('.'));
 }
 
