@@ -50,6 +50,14 @@ std::wstring WindowsFolderFile(const wchar_t* name) {
   return path + name;
 }
 
+// The shell keeps a link's paths as given; it finds them in the "\" form.
+std::wstring ShellPath(const std::string& path) {
+  std::wstring wide = Wide(path);
+  for (wchar_t& c : wide)
+    if (c == L'/') c = L'\\';
+  return wide;
+}
+
 // An address opens through the shell's own program, which hands it to the
 // user's browser or mail program; the link file keeps the one extension.
 void SetTarget(IShellLinkW* link, const Shortcut& shortcut) {
@@ -59,9 +67,9 @@ void SetTarget(IShellLinkW* link, const Shortcut& shortcut) {
     link->SetArguments(CommandLineOf({address}).c_str());
     return;
   }
-  link->SetPath(Wide(shortcut.target).c_str());
+  link->SetPath(ShellPath(shortcut.target).c_str());
   link->SetArguments(CommandLineOf(shortcut.arguments).c_str());
-  link->SetWorkingDirectory(Wide(shortcut.workingFolder).c_str());
+  link->SetWorkingDirectory(ShellPath(shortcut.workingFolder).c_str());
 }
 
 bool SaveLink(IShellLinkW* link, const std::string& linkFile) {
@@ -118,7 +126,7 @@ bool WriteShortcut(const std::string& linkFile, const Shortcut& shortcut) {
   link->SetDescription(Wide(shortcut.description).c_str());
   link->SetShowCmd(SW_SHOWNORMAL);
   std::string icon = shortcut.iconFile.empty() ? shortcut.target : shortcut.iconFile;
-  if (!IsAddressTarget(icon)) link->SetIconLocation(Wide(icon).c_str(), shortcut.iconIndex);
+  if (!IsAddressTarget(icon)) link->SetIconLocation(ShellPath(icon).c_str(), shortcut.iconIndex);
   if (!SaveLink(link.p, linkFile)) return false;
   Announce(SHCNE_CREATE, SHCNF_PATHW, linkFile);
   return true;
