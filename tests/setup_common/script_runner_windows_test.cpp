@@ -44,6 +44,18 @@ TEST(WindowsScripts, AVbScriptSeesTheConstantsAndWritesThroughTheSystemsComponen
   EXPECT_EQ(box.Out(), "\\|" + box.constants.setupDir + "|{GUID}");
 }
 
+// The uninstaller's form: no dvSetupDir (uninstaller/system_uninstaller_services.cpp).
+TEST(WindowsScripts, AnUninstallVbScriptHasNoSetupFolder) {
+  ScriptBox box;
+  box.constants.withSetupDir = false;
+  ASSERT_TRUE(box.Run("uninst.vbs",
+                      "Set f = CreateObject(\"Scripting.FileSystemObject\").CreateTextFile(dvStartMenuDir & \"out.txt\")\n"
+                      "f.Write dvGUID & \"|\" & IsEmpty(dvSetupDir)\n"
+                      "f.Close\n"));
+  EXPECT_EQ(box.err.str(), "");
+  EXPECT_EQ(box.Out(), "{GUID}|True");
+}
+
 TEST(WindowsScripts, AVbScriptErrorIsReportedAndStillCountsAsRun) {
   ScriptBox box;
   ASSERT_TRUE(box.Run("broken.vbs", "x = 1\nErr.Raise 5, \"test\", \"broken on purpose\"\n"));
