@@ -161,4 +161,19 @@ TEST(WindowsInstallLinks, RegistryTaskValuesComeAndGo) {
   EXPECT_FALSE(os::RegistryKeyExists(os::RegistryRoot::CurrentUser, key));
 }
 
+// The component came with the program files (%ProgDir%): the system's
+// registrar registers it where it is, and its removal record names the
+// system folder.
+TEST(WindowsInstallLinks, AComponentTaskRegistersThroughTheSystemsRegistrar) {
+  WindowsInstall box;
+  const std::string component = box.Install("komponente.dll");
+  ASSERT_TRUE(os::CopyFileReplacing(VELVA_TEST_COMPONENT, component));
+  box.session.settings.userTasks = {"9|%ProgDir%|komponente.dll|1"};
+  RunUserTasks(box.session);
+
+  EXPECT_EQ(os::KindOfPath(component + ".registered"), os::PathKind::File);
+  ASSERT_EQ(box.session.removalRecords.size(), 1u);
+  EXPECT_EQ(box.session.removalRecords[0], "9|" + setup::SpecialFolder(-2) + "|" + Native(component));
+}
+
 }  // namespace
