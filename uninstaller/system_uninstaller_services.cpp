@@ -1,11 +1,10 @@
 #include "uninstaller/uninstaller_services.h"
 
-#include "platform/os/app_menu.h"
 #include "platform/os/detached_script.h"
 #include "platform/os/file_info.h"
-#include "platform/os/mime_association.h"
 #include "platform/os/process.h"
 #include "platform/os/replacement_leftovers.h"
+#include "platform/os/shortcuts.h"
 #include "platform/os/user_rights.h"
 #include "setup_common/already_running.h"
 #include "setup_common/elevation.h"
@@ -80,13 +79,13 @@ void SystemUninstallerServices::RemoveAssociation(const std::string& extension, 
 }
 
 void SystemUninstallerServices::RemoveMenuFiles(const std::string& programsFolder, const std::string& relative) {
-  os::RemoveMenuFolder(programsFolder + relative);
+  os::RemoveStartMenuFolder(programsFolder + relative);
 }
 
-// The level files of sub-folders that are gone go too: they are written anew.
+// What was made for sub-folders that are gone goes too: the rest is made anew.
 void SystemUninstallerServices::RefreshMenuFiles(const std::string& programsFolder, const std::string& relative) {
   const std::string folder = programsFolder + relative;
-  if (os::RemoveMenuFolder(folder)) os::WriteMenuFolder(folder, {});
+  if (os::RemoveStartMenuFolder(folder)) os::RefreshStartMenuFolder(folder, {});
 }
 
 int SystemUninstallerServices::RunAndWait(const std::string& program, const std::vector<std::string>& arguments,

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/app_fonts.h"
 #include "platform/os/folder_separator.h"
+#include "platform/os/process.h"
 #include "platform/os/program_path.h"
 #include "platform/ui/display.h"
 #include "platform/ui/message_box.h"
@@ -40,6 +41,7 @@ int RunWindow(uninstaller::UninstallerSession& session, uninstaller::WindowPromp
 }  // namespace
 
 int main(int argc, char** argv) {
+  velva::os::RunChildFunctionIfAsked(argc, argv);  // started again to run a script
   std::vector<std::string> args(argv + 1, argv + argc);
   // Started again through su after an administrator login: serve its requests.
   if (args.size() == 1 && args[0] == velva::setup::kElevationHelperOption) return velva::setup::RunElevationHelper();

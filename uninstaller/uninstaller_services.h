@@ -18,7 +18,8 @@ class UninstallerServices : public RemovalServices {
   // `anyUser`: a machine-wide installation).
   virtual bool ProgramAlreadyRunning(const std::string& mutexString, const std::string& programPath,
                                      bool anyUser) = 0;
-  // Runs an uninstall script (".js"; ".vbs" is reported as not available)
+  // Runs an uninstall script (".js", or ".vbs" where the system has a script
+  // control; elsewhere it is reported as not available)
   // with dvProgDir, dvStartMenuDir and dvGUID; problems go to `err`.
   virtual void RunScript(const std::string& path, const std::string& progDir, const std::string& startMenuDir,
                          const std::string& guid, std::ostream& err) = 0;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/os/desktop_entry.h"
-#include "platform/os/key_file.h"
-#include "platform/os/mime_association.h"
+#include "platform/os/posix/desktop_entry.h"
+#include "platform/os/posix/key_file.h"
+#include "platform/os/posix/mime_association.h"
 #include "setup_common/command_line.h"
 
 using namespace velva;

@@ -1,7 +1,7 @@
 // File-type associations: the program opens files of an extension. The
-// registry store gets the layout of the NT family (classes root and the
-// current user's FileExts key); the desktop gets the freedesktop association
-// (os/mime_association.h), so a double click really opens the program.
+// registry gets the layout of the NT family (classes root and the current
+// user's FileExts key); the platform adds what its shell needs beyond that
+// (os::AssociateFileType), so a double click really opens the program.
 #pragma once
 
 #include <string>

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "installer/actions/native_paths.h"
 #include "installer/package/package_reader.h"
 #include "platform/os/change_observer.h"
 #include "platform/os/file_changes.h"
 #include "platform/os/file_replacement.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/protected_folders.h"
 #include "platform/os/replacement_leftovers.h"
 #include "platform/os/termination.h"
@@ -30,9 +32,9 @@ bool LoginForRetry(InstallSession& session) {
 // taken back too.
 void RecordMissingFolders(Journal& journal, const std::string& folder) {
   for (size_t end = 1; end <= folder.size(); ++end) {
-    if (end < folder.size() && folder[end] != '/') continue;
+    if (end < folder.size() && !os::IsFolderSeparator(folder[end])) continue;
     std::string prefix = folder.substr(0, end);
-    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    while (prefix.size() > 1 && os::IsFolderSeparator(prefix.back())) prefix.pop_back();
     if (os::KindOfPath(prefix) == os::PathKind::Missing) journal.FolderCreating(prefix);
   }
 }
@@ -114,7 +116,7 @@ bool InstallProgramFiles(InstallSession& session, bool withProgress) {
   session.unwrittenFiles.clear();
   session.packageError.clear();
   if (os::TerminationRequested()) return false;
-  if (session.installFolder.empty() || session.installFolder[0] != '/') {
+  if (!IsAbsoluteNativePath(session.installFolder)) {
     session.packageError = "No installation folder was chosen";
     return false;
   }

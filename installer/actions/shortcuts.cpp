@@ -2,11 +2,10 @@
 
 #include <cctype>
 
+#include "installer/actions/native_paths.h"
 #include "installer/actions/program_files.h"
 #include "installer/actions/uninstall_entry.h"
-#include "platform/os/app_menu.h"
-#include "platform/os/desktop_entry.h"
-#include "platform/os/file_changes.h"
+#include "platform/os/shortcuts.h"
 #include "platform/os/termination.h"
 #include "setup_common/command_line.h"
 #include "setup_common/folders.h"
@@ -15,7 +14,6 @@ namespace velva::installer {
 
 namespace {
 
-constexpr char kOpener[] = "/usr/bin/xdg-open";
 // The icon source the configuration names for addresses on the other platform.
 constexpr char kAddressIcon[] = "C:\\WINDOWS\\system32\\url.dll";
 
@@ -25,51 +23,17 @@ std::string TrimSpaces(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// "https://...", "mailto:...", "www...": anything with a scheme of two or
-// more letters (so "C:\..." stays a path).
-bool IsAddress(const std::string& target) {
-  if (target.rfind("www.", 0) == 0) return true;
-  size_t colon = target.find(':');
-  if (colon == std::string::npos || colon < 2) return false;
-  for (size_t i = 0; i < colon; ++i) {
-    unsigned char c = static_cast<unsigned char>(target[i]);
-    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
-  }
-  return std::isalpha(static_cast<unsigned char>(target[0])) != 0;
-}
-
-std::string EntryName(const std::string& linkFile) {
-  size_t slash = linkFile.rfind('/');
-  std::string name = linkFile.substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::string ext = os::kLinkExtension;
-  if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
-    name.resize(name.size() - ext.size());
-  return name;
-}
-
-os::DesktopEntry EntryFor(const ShortcutRequest& request) {
-  os::DesktopEntry entry;
-  entry.name = EntryName(request.linkFile);
-  entry.comment = request.description;
-  bool address = IsAddress(request.target);
-  std::string iconFile = request.iconFile == "|" ? request.target : setup::NativePath(request.iconFile);
-  entry.icon = os::DesktopIconFor(iconFile, address || request.iconFile == kAddressIcon);
-  if (address) {
-    entry.kind = os::DesktopEntry::Kind::Link;
-    entry.url = request.target.rfind("www.", 0) == 0 ? "https://" + request.target : request.target;
-    return entry;
-  }
-  bool document = os::KindOfPath(request.target) == os::PathKind::File && !os::IsExecutableFile(request.target);
-  if (document && os::IsExecutableFile(kOpener)) {
-    entry.command = {kOpener, request.target};
-  } else {
-    entry.command = {request.target};
-    for (const std::string& argument : setup::SplitCommandLine(request.arguments)) entry.command.push_back(argument);
-  }
-  entry.workingFolder = request.workingFolder;
-  entry.categories = os::DesktopCategories(request.categories);
-  entry.startupWMClass = request.windowClass;
-  return entry;
+os::Shortcut ShortcutFor(const ShortcutRequest& request) {
+  os::Shortcut shortcut;
+  shortcut.target = request.target;
+  shortcut.arguments = setup::SplitCommandLine(request.arguments);
+  shortcut.workingFolder = request.workingFolder;
+  shortcut.iconFile = request.iconFile == "|" ? "" : setup::NativePath(request.iconFile);
+  shortcut.iconIndex = request.iconIndex < 0 ? 0 : request.iconIndex;
+  shortcut.description = request.description;
+  shortcut.categories = request.categories;
+  shortcut.windowClass = request.windowClass;
+  return shortcut;
 }
 
 // Full path of a shortcut named linkName in folder; "" when it would leave it.
@@ -100,17 +64,14 @@ bool MainProgramShortcut(InstallSession& session, const std::string& link) {
   return CreateShortcut(request, &session.journal);
 }
 
-// The folder part of a "\"-separated name, native with final "/" ("" for none).
+// The folder part of a "\"-separated name, native with its final separator
+// ("" for none).
 std::string FolderPart(const std::string& name) {
-  std::string native = setup::NativePath(name);
-  size_t slash = native.rfind('/');
-  return slash == std::string::npos ? "" : native.substr(0, slash + 1);
+  return FolderPartOf(setup::NativePath(name));
 }
 
 std::string FileNameUpToDot(const std::string& name) {
-  std::string native = setup::NativePath(name);
-  size_t slash = native.rfind('/');
-  std::string file = native.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string file = FileNamePartOf(setup::NativePath(name));
   return file.substr(0, file.find('.'));
 }
 
@@ -142,7 +103,7 @@ std::string WindowClassOf(const std::string& program) {
 std::string LinkFileName(const std::string& linkName) {
   std::string name = linkName;
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lnk") == 0) name.resize(name.size() - 4);
-  const std::string ext = os::kLinkExtension;
+  const std::string ext = os::ShortcutExtension();
   if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) name += ext;
   return name;
 }
@@ -150,7 +111,7 @@ std::string LinkFileName(const std::string& linkName) {
 bool CreateShortcut(const ShortcutRequest& request, Journal* journal) {
   if (request.linkFile.empty() || request.target.empty()) return false;
   if (journal != nullptr && !journal->FileWriting(request.linkFile)) return false;
-  return os::WriteDesktopEntry(request.linkFile, EntryFor(request));
+  return os::WriteShortcut(request.linkFile, ShortcutFor(request));
 }
 
 bool CreateDesktopShortcut(InstallSession& session) {
@@ -181,7 +142,7 @@ bool CreateStartMenuEntries(InstallSession& session, const std::string& folder) 
 
 void RefreshStartMenu(InstallSession& session) {
   if (!session.startMenuFolder.empty())
-    os::WriteMenuFolder(session.startMenuFolder, session.journal.Observer());
+    os::RefreshStartMenuFolder(session.startMenuFolder, session.journal.Observer());
 }
 
 }  // namespace velva::installer

@@ -16,21 +16,20 @@ struct ShortcutRequest {
   std::string linkFile;       // full native path of the shortcut file to write
   std::string workingFolder;  // native; "" for none
   std::string arguments;      // one command line; split into separate arguments
-  int showCommand = 1;        // window state: this desktop has none to set
+  int showCommand = 1;        // window state: shortcuts always start a normal window
   std::string description;    // the entry's comment
-  int hotKey = 0;             // this desktop's entries carry none
+  int hotKey = 0;             // shortcuts carry none
   std::string iconFile;       // "|" means the target
-  int iconIndex = 0;          // -1 is taken as 0; entries show one picture per file
+  int iconIndex = 0;          // -1 is taken as 0
   std::string categories = {};   // ";"-separated menu categories of a program's entry; "" none
   std::string windowClass = {};  // the class of the started program's windows; "" unknown
+  // (both used where shortcuts are menu entries)
 };
 
-// Writes the shortcut: an address gives a Type=Link entry, a document (an
-// existing file without execute bits) an entry that opens it with the
-// desktop's opener, anything else an entry that starts the target with the
-// arguments in the working folder. The icon comes from the icon file (see
-// os::DesktopIconFor). With a journal the file is recorded first. True when
-// the file was written.
+// Writes the shortcut (os::WriteShortcut): an address opens in the user's
+// browser or mail program, anything else starts the target with the
+// arguments in the working folder. With a journal the file is recorded
+// first. True when the file was written.
 bool CreateShortcut(const ShortcutRequest& request, Journal* journal = nullptr);
 
 // The program's shortcut on the desktop: ProgLink + the link extension in
@@ -48,8 +47,8 @@ bool CreateDesktopShortcut(InstallSession& session);
 // when the folder leaves the programs folder or cannot be made.
 bool CreateStartMenuEntries(InstallSession& session, const std::string& folder);
 
-// Rewrites the application-menu files of session.startMenuFolder after more
-// entries were put there (user tasks); nothing when there is none.
+// Makes the system show session.startMenuFolder again after more shortcuts
+// were put there (user tasks); nothing when there is none.
 void RefreshStartMenu(InstallSession& session);
 
 // The window class a program of this system gives its windows: its file

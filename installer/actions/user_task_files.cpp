@@ -2,6 +2,7 @@
 // in INI files of the installation, and components.
 #include <string>
 
+#include "installer/actions/native_paths.h"
 #include "installer/actions/program_files.h"
 #include "installer/actions/user_task_parts.h"
 #include "platform/os/process.h"
@@ -13,9 +14,16 @@ namespace velva::installer {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+// A component's own registration (or the component run) must not hold the
+// installation up for ever.
+constexpr int kComponentTimeoutMs = 120000;
+
+// The system's registrar of components, by absolute path; "" where the
+// system has none.
+std::string Registrar() {
+  std::string system = setup::SpecialFolder(-2);
+  std::string registrar = system.empty() ? "" : setup::PathInsideFolder(system, "regsvr32.exe");
+  return !registrar.empty() && os::KindOfPath(registrar) == os::PathKind::File ? registrar : "";
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -26,7 +34,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 // An absolute native folder: relative texts lie in the installation folder.
 std::string AbsoluteFolder(const InstallSession& session, const std::string& text) {
   std::string native = setup::NativePath(text);
-  if (!native.empty() && native[0] == '/') return setup::AddBackslash(native);
+  if (IsAbsoluteNativePath(native)) return setup::AddBackslash(native);
   std::string inside = setup::PathInsideFolder(session.installFolder, native);
   return inside.empty() ? "" : setup::AddBackslash(inside);
 }
@@ -40,7 +48,7 @@ void RunCopyTask(InstallSession& session, const TaskFields& f) {
   else
     target = setup::PathInsideFolder(session.installFolder, f[2]);  // not the process's current folder
   if (target.empty() || f[2].empty()) return;
-  EnsureFolderJournaled(session, FolderOf(target));
+  EnsureFolderJournaled(session, FolderPartOf(target));
   std::string source = setup::PathInsideFolder(session.setupFolder, f[3]);
   if (!source.empty() && !f[3].empty()) CopyWithVersionCheck(session, source, target);
   session.removalRecords.push_back("5|" + target);
@@ -77,15 +85,20 @@ void RunComponentTask(InstallSession& session, const TaskFields& f) {
     std::string source = setup::PathInsideFolder(session.setupFolder, f[3]);
     if (!source.empty()) CopyWithVersionCheck(session, source, path);
   }
-  if (setup::ParseWholeNumber(f[4]) != 0) {
-    Diagnostics(session) << path << ": component registration does not exist on this system;"
-                         << " the file was installed but not registered.\n";
-    return;
-  }
   os::ProcessCommand command;
-  command.arguments = {path};
-  command.workingFolder = folder;
-  os::RunProcess(command);
+  command.workingFolder = FolderPartOf(path);
+  if (setup::ParseWholeNumber(f[4]) == 0) {
+    command.arguments = {path};
+  } else {
+    std::string registrar = Registrar();
+    if (registrar.empty()) {
+      Diagnostics(session) << path << ": component registration does not exist on this system;"
+                           << " the file was installed but not registered.\n";
+      return;
+    }
+    command.arguments = {registrar, "/s", path};
+  }
+  os::RunProcess(command, kComponentTimeoutMs);
 }
 
 }  // namespace velva::installer

@@ -1,5 +1,6 @@
 // User tasks of types 0-4: shortcuts on the desktop, in the start-menu
 // folder and in the startup folder, to files or to addresses.
+#include "installer/actions/native_paths.h"
 #include "installer/actions/program_files.h"
 #include "installer/actions/shortcuts.h"
 #include "installer/actions/user_task_parts.h"
@@ -22,11 +23,6 @@ std::string LinkFolder(const InstallSession& session, int type) {
   }
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 // "|" (the target) unless an icon number and an existing icon file are given.
 std::string TaskIcon(const InstallSession& session, const TaskFields& f) {
   if (setup::ParseWholeNumber(f[4]) == -1 || f[5].empty()) return "|";
@@ -40,7 +36,7 @@ void RunLinkTask(InstallSession& session, int type, const TaskFields& f) {
   std::string folder = LinkFolder(session, type);
   std::string link = folder.empty() ? "" : setup::PathInsideFolder(folder, LinkFileName(f[2]));
   if (link.empty()) return;
-  if (type == 1 || type == 3) EnsureFolderJournaled(session, FolderOf(link));
+  if (type == 1 || type == 3) EnsureFolderJournaled(session, FolderPartOf(link));
   ShortcutRequest request;
   request.linkFile = link;
   request.iconFile = TaskIcon(session, f);
@@ -50,7 +46,7 @@ void RunLinkTask(InstallSession& session, int type, const TaskFields& f) {
     if (request.iconFile == "|") request.iconFile = kAddressIcon;
   } else {
     request.target = ResolveTaskPath(session, f[3]);
-    request.workingFolder = FolderOf(request.target);
+    request.workingFolder = FolderPartOf(request.target);
     request.arguments = f[6];
   }
   CreateShortcut(request, &session.journal);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "installer/actions/associations.h"
+#include "installer/actions/native_paths.h"
 #include "installer/actions/uninstall_entry.h"
 #include "installer/actions/user_task_parts.h"
 #include "platform/os/file_changes.h"
@@ -33,8 +34,7 @@ void RunAssociationTask(InstallSession& session, const TaskFields& f) {
   }
   if (program.empty() || f[2].empty() || f[3].empty()) return;
   AssociateExtension(session, f[3], f[4], program, iconText);
-  size_t slash = program.rfind('/');
-  session.removalRecords.push_back("10|" + f[3] + "|" + program.substr(slash + 1));
+  session.removalRecords.push_back("10|" + f[3] + "|" + FileNamePartOf(program));
 }
 
 }  // namespace velva::installer

@@ -1,5 +1,7 @@
 #include "platform/os/process.h"
 
+#include <map>
+
 namespace velva::os {
 
 namespace {
@@ -17,7 +19,33 @@ ProcessResult Finish(Process& process, int timeoutMs) {
   return result;
 }
 
+std::map<std::string, ChildFunction>& ChildFunctions() {
+  static std::map<std::string, ChildFunction> functions;  // filled before main, read afterwards
+  return functions;
+}
+
 }  // namespace
+
+bool RegisterChildFunction(const std::string& name, ChildFunction body) {
+  ChildFunctions()[name] = body;
+  return true;
+}
+
+ChildFunction FindChildFunction(const std::string& name) {
+  auto found = ChildFunctions().find(name);
+  return found == ChildFunctions().end() ? nullptr : found->second;
+}
+
+ProcessResult RunNamedFunctionInChild(const std::string& name, const std::vector<std::string>& arguments,
+                                      int timeoutMs, const ProcessCommand& streams) {
+  Process process;
+  if (!process.StartNamedFunction(name, arguments, streams)) {
+    ProcessResult result;
+    result.startError = process.StartError();
+    return result;
+  }
+  return Finish(process, timeoutMs);
+}
 
 ProcessResult RunProcess(const ProcessCommand& command, int timeoutMs) {
   Process process;

@@ -3,6 +3,14 @@
 // time-out and a kill; a function of ours run in a child process (a script
 // run that must end after N ms); a detached start for handing a link to the
 // desktop; and the immediate end of this process.
+//
+// A function run in a child: where the system can copy a running process
+// (fork), any std::function runs in the copy (StartFunction). Windows cannot,
+// so the portable form names the function instead: the program registers
+// `ChildFunction` bodies by name (RegisterChildFunction, from a static
+// object's constructor), calls RunChildFunctionIfAsked first thing in main,
+// and RunNamedFunctionInChild starts the program itself again with the name
+// and the arguments (on POSIX it still forks and calls the body directly).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +59,8 @@ struct ProcessEnd {
 
 // The exit code of a child whose function threw instead of returning.
 constexpr int kChildFunctionThrew = 125;
+// The exit code of a child asked for a function that is not registered.
+constexpr int kChildFunctionUnknown = 126;
 
 // One child process. Not copyable; the destructor kills and waits for a child
 // that still runs, so none is left behind.
@@ -70,7 +80,14 @@ class Process {
   // calling thread, so `body` must not wait for other threads or locks they
   // hold. The child ends with body's result as exit code. `streams` gives
   // output, errors and the capture limit; its other fields are not used.
+  // Refused on Windows (StartError() says so): use StartNamedFunction.
   bool StartFunction(const std::function<int()>& body, const ProcessCommand& streams);
+
+  // Runs the registered function `name` with `arguments` in a child process
+  // (see RegisterChildFunction); `streams` as for StartFunction. False when
+  // no function has that name or no child could be started.
+  bool StartNamedFunction(const std::string& name, const std::vector<std::string>& arguments,
+                          const ProcessCommand& streams);
 
   // Waits up to `timeoutMs` milliseconds (negative: as long as it takes) for
   // the child's end, collecting captured output meanwhile. True once it ended;
@@ -117,6 +134,34 @@ ProcessResult RunProcess(const ProcessCommand& command, int timeoutMs = -1);
 // The same for a function run in a child process (see StartFunction).
 ProcessResult RunFunctionInChild(const std::function<int()>& body, int timeoutMs,
                                  const ProcessCommand& streams = {});
+
+// The body of a function run in a child by name: the arguments it was given;
+// its result is the child's exit code.
+using ChildFunction = int (*)(const std::vector<std::string>& arguments);
+
+// Registers body under name (letters, digits, "-"; a second registration of
+// the name replaces the first). Returns true, so a file can register its
+// functions with `const bool registered = RegisterChildFunction(...)`.
+bool RegisterChildFunction(const std::string& name, ChildFunction body);
+
+// The registered function of that name; nullptr when there is none.
+ChildFunction FindChildFunction(const std::string& name);
+
+// Call first thing in main. When this process was started to run a
+// registered function, runs it and ends the process with its result (125
+// when it threw, 126 for an unknown name); otherwise returns at once. On
+// Windows the arguments come from the process's UTF-16 command line, not
+// from argv.
+void RunChildFunctionIfAsked(int argc, char** argv);
+
+// The option that starts a program as the child of a named function
+// (followed by the name and the function's arguments).
+inline constexpr char kChildFunctionOption[] = "--velva-child-function";
+
+// StartNamedFunction, waited for up to `timeoutMs` (negative: no limit);
+// killed when the time runs out.
+ProcessResult RunNamedFunctionInChild(const std::string& name, const std::vector<std::string>& arguments,
+                                      int timeoutMs, const ProcessCommand& streams = {});
 
 // Starts the program on its own: not waited for, holding none of our files
 // but the standard streams, in a session of its own, and leaving nothing

@@ -144,4 +144,21 @@ TEST(JavaScriptLiteral, EscapesEverythingThatCouldEndTheLiteral) {
             "const dvStartMenuDir = \"/m/\";\r\nconst dvGUID = \"{G}\";\r\n");
 }
 
+TEST(VbScriptLiteral, QuotesAreDoubledAndControlCharactersLeftOut) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "\"\""},
+      {"C:\\Prog\\", "\"C:\\Prog\\\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"line\nbreak\t\x7F", "\"linebreak\""},
+      {"\xC3\xA4", "\"\xC3\xA4\""},
+  };
+  for (const auto& [value, literal] : cases) EXPECT_EQ(VbScriptLiteral(value), literal) << value;
+  ScriptConstants constants{"P\\", "S\\", "M\\", "{G}"};
+  EXPECT_EQ(VbScriptConstantLines(constants),
+            "Const dvProgDir = \"P\\\"\r\nConst dvSetupDir = \"S\\\"\r\n"
+            "Const dvStartMenuDir = \"M\\\"\r\nConst dvGUID = \"{G}\"\r\n");
+  constants.withSetupDir = false;
+  EXPECT_EQ(VbScriptConstantLines(constants).find("dvSetupDir"), std::string::npos);
+}
+
 }  // namespace

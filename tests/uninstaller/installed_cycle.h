@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/mime_association.h"
+#include "platform/os/posix/mime_association.h"
 #include "platform/os/registry_store.h"
 #include "setup_common/ini_file.h"
 #include "tests/setup_common/test_environment.h"

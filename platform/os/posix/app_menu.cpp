@@ -1,9 +1,9 @@
 #include "platform/os/file_replacement.h"
-#include "platform/os/app_menu.h"
+#include "platform/os/posix/app_menu.h"
 
 #include <cstdio>
 
-#include "platform/os/desktop_entry.h"
+#include "platform/os/posix/desktop_entry.h"
 #include "platform/os/file_changes.h"
 #include "platform/os/folder_listing.h"
 #include "platform/os/posix/xdg_folders.h"

@@ -1,5 +1,5 @@
 #include "platform/os/file_replacement.h"
-#include "platform/os/desktop_entry.h"
+#include "platform/os/posix/desktop_entry.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/os/key_file.h"
+#include "platform/os/posix/key_file.h"
 
 namespace velva::os {
 

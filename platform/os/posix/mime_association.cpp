@@ -1,5 +1,5 @@
 #include "platform/os/file_replacement.h"
-#include "platform/os/mime_association.h"
+#include "platform/os/posix/mime_association.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/os/process.h"
-#include "platform/os/desktop_entry.h"
+#include "platform/os/posix/desktop_entry.h"
 #include "platform/os/environment.h"
 #include "platform/os/file_changes.h"
-#include "platform/os/key_file.h"
+#include "platform/os/folders.h"
+#include "platform/os/posix/key_file.h"
 #include "platform/os/posix/xdg_folders.h"
 #include "platform/os/special_folders.h"
 
@@ -101,7 +102,7 @@ bool WriteEntry(const FileTypeAssociation& a, const std::string& type, const Cha
   entry.comment = a.description;
   entry.command = {a.program};
   entry.fileArgument = "%f";
-  entry.icon = a.icon;
+  entry.icon = DesktopIconFor(a.iconFile.empty() ? a.program : a.iconFile, false);
   entry.mimeTypes = types;
   entry.noDisplay = true;
   size_t slash = a.program.rfind('/');
@@ -299,6 +300,17 @@ bool RemoveFileTypeAssociation(const std::string& extension, const std::string& 
     UpdateMimeDatabase();
   }
   return clean;
+}
+
+// The desktop database is rebuilt after the association is taken back; when
+// the association made the database folder, it goes again as a whole.
+std::function<void()> FileTypeRollback() {
+  std::string folder = MimeDatabaseFolder();
+  bool existed = KindOfPath(folder) != PathKind::Missing;
+  return [folder, existed] {
+    if (existed) UpdateMimeDatabase();
+    else RemoveFolderTree(folder);
+  };
 }
 
 }  // namespace velva::os

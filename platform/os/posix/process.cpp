@@ -204,6 +204,31 @@ bool Process::Start(const ProcessCommand& command) {
   return true;
 }
 
+bool Process::StartNamedFunction(const std::string& name, const std::vector<std::string>& arguments,
+                                 const ProcessCommand& streams) {
+  ChildFunction body = FindChildFunction(name);
+  if (body == nullptr) {
+    startError_ = "no function of that name: " + name;
+    return false;
+  }
+  return StartFunction([body, &arguments] { return body(arguments); }, streams);
+}
+
+// Only a program started with the option by hand gets here: children of
+// named functions are forked copies that call the body directly.
+void RunChildFunctionIfAsked(int argc, char** argv) {
+  if (argc < 3 || std::string(argv[1]) != kChildFunctionOption) return;
+  ChildFunction body = FindChildFunction(argv[2]);
+  int code = kChildFunctionUnknown;
+  try {
+    if (body != nullptr) code = body(std::vector<std::string>(argv + 3, argv + argc));
+  } catch (...) {
+    code = kChildFunctionThrew;
+  }
+  std::fflush(nullptr);
+  _exit(code);
+}
+
 bool Process::StartFunction(const std::function<int()>& body, const ProcessCommand& streams) {
   startError_.clear();
   if (id_ >= 0) {

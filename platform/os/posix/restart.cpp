@@ -36,3 +36,10 @@ bool RequestSystemRestart(std::string& why) {
 }
 
 }  // namespace velva::os
+
+namespace velva::os {
+
+// Desktops here have no restart prompt of their own for programs to show.
+std::optional<bool> PromptSystemRestart(const std::string&) { return std::nullopt; }
+
+}  // namespace velva::os

@@ -7,6 +7,11 @@
 #include <chrono>
 #include <map>
 
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "platform/os/program_path.h"
 #include "platform/os/windows/command_line.h"
 #include "platform/os/windows/owned_handle.h"
 #include "platform/os/windows/wide_text.h"
@@ -175,11 +180,46 @@ bool Process::Start(const ProcessCommand& command) {
 }
 
 // A function of ours runs in a child only where the system can copy a
-// running process; here a program is started again with an argument instead,
-// which the caller arranges.
+// running process; here the program is started again with a name instead
+// (StartNamedFunction).
 bool Process::StartFunction(const std::function<int()>&, const ProcessCommand&) {
-  startError_ = "this system cannot run a function in a child process";
+  startError_ = "this system cannot run a function in a child process; name it instead";
   return false;
+}
+
+bool Process::StartNamedFunction(const std::string& name, const std::vector<std::string>& arguments,
+                                 const ProcessCommand& streams) {
+  if (FindChildFunction(name) == nullptr) {
+    startError_ = "no function of that name: " + name;
+    return false;
+  }
+  ProcessCommand command = streams;
+  command.arguments = {ProgramPath(), kChildFunctionOption, name};
+  command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+  command.searchPath = false;
+  command.workingFolder.clear();
+  return Start(command);
+}
+
+// The arguments come from the UTF-16 command line: argv holds them in the
+// ANSI code page, which cannot carry every name.
+void RunChildFunctionIfAsked(int, char**) {
+  int count = 0;
+  LPWSTR* items = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (items == nullptr) return;
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8(items[i]));
+  LocalFree(items);
+  if (arguments.size() < 3 || arguments[1] != kChildFunctionOption) return;
+  ChildFunction body = FindChildFunction(arguments[2]);
+  int code = kChildFunctionUnknown;
+  try {
+    if (body != nullptr) code = body(std::vector<std::string>(arguments.begin() + 3, arguments.end()));
+  } catch (...) {
+    code = kChildFunctionThrew;
+  }
+  std::fflush(nullptr);
+  ExitProcess(UINT(code));
 }
 
 void Process::Adopt(intptr_t child, intptr_t outputPipe, intptr_t errorPipe, const ProcessCommand& command) {

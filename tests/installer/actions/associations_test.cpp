@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/actions/associations.h"
-#include "platform/os/mime_association.h"
+#include "platform/os/posix/mime_association.h"
 #include "tests/installer/actions/sandbox.h"
 
 using namespace velva;

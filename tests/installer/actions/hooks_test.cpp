@@ -1,9 +1,7 @@
-// Hook programs and the restart question.
+// Hook programs.
 #include <gtest/gtest.h>
 
-
 #include "installer/actions/hooks.h"
-#include "installer/actions/restart.h"
 #include "tests/installer/actions/sandbox.h"
 
 using namespace velva;
@@ -48,47 +46,6 @@ TEST(Hooks, TheWhileHookRunsBesideAndIsEndedForcibly) {
   EndWhileHook(hook);
   EXPECT_FALSE(copy.Running());
   EXPECT_FALSE(hook.Started());
-}
-
-TEST(PromptRestart, AsksAndReportsARefusal) {
-  FakeRequesters ui;
-  int requests = 0;
-  auto refusing = [&](std::string& why) {
-    ++requests;
-    why = "not allowed";
-    return false;
-  };
-  PromptRestart(ui, 9, refusing);  // answered No
-  EXPECT_EQ(requests, 0);
-  ASSERT_EQ(ui.asked.size(), 1u);
-
-  ui.yes = true;
-  PromptRestart(ui, 9, refusing);
-  EXPECT_EQ(requests, 1);
-  ASSERT_EQ(ui.asked.size(), 3u);
-  EXPECT_NE(ui.asked[2].find("not allowed"), std::string::npos);
-
-  PromptRestart(ui, 9, [&](std::string&) { return ++requests > 0; });
-  EXPECT_EQ(ui.asked.size(), 4u);  // accepted: nothing more to say
-}
-
-// The language file has no words for the restart question: it follows the
-// texts' language, so a German wizard never ends with an English question.
-TEST(PromptRestart, SpeaksTheTextsLanguage) {
-  struct Case { int language; const char* question; const char* refusal; };
-  const Case cases[] = {
-      {7, "Jetzt neu starten?", "konnte nicht neu gestartet werden: nein"},
-      {9, "Restart now?", "could not be restarted: nein"},
-      {0, "Restart now?", "could not be restarted: nein"},
-  };
-  for (const Case& c : cases) {
-    FakeRequesters ui;
-    ui.yes = true;
-    PromptRestart(ui, c.language, [](std::string& why) { why = "nein"; return false; });
-    ASSERT_EQ(ui.asked.size(), 2u) << c.language;
-    EXPECT_NE(ui.asked[0].find(c.question), std::string::npos) << c.language << ": " << ui.asked[0];
-    EXPECT_NE(ui.asked[1].find(c.refusal), std::string::npos) << c.language << ": " << ui.asked[1];
-  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "installer/actions/shortcuts.h"
-#include "platform/os/app_menu.h"
-#include "platform/os/desktop_entry.h"
+#include "platform/os/posix/app_menu.h"
+#include "platform/os/posix/desktop_entry.h"
 #include "tests/installer/actions/sandbox.h"
 
 using namespace velva;

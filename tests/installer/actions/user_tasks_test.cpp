@@ -5,7 +5,7 @@
 
 #include "installer/actions/shortcuts.h"
 #include "installer/actions/user_tasks.h"
-#include "platform/os/app_menu.h"
+#include "platform/os/posix/app_menu.h"
 #include "setup_common/folders.h"
 #include "setup_common/ini_file.h"
 #include "tests/installer/actions/sandbox.h"

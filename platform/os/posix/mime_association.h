@@ -10,16 +10,10 @@
 #include <string_view>
 
 #include "platform/os/change_observer.h"
+#include "platform/os/shortcuts.h"  // FileTypeAssociation and the operations on it
 
 namespace velva::os {
 
-struct FileTypeAssociation {
-  std::string extension;        // without the dot
-  std::string description;      // of the file type; "" gives the program's name
-  std::string program;          // absolute path of the program that opens such files
-  std::string applicationName;  // file-name part of program; names the entry
-  std::string icon;             // for the entry: picture path or icon-theme name; "" none
-};
 
 // The type of "*.ext" in a globs2 text ("weight:type:glob[:flags]" lines):
 // the heaviest line whose glob is exactly "*." + ext, compared without regard
@@ -45,16 +39,7 @@ std::string MimeAppsListPath();                                 // $XDG_CONFIG_H
 // false when it is missing or fails.
 bool UpdateMimeDatabase();
 
-// Makes the program the opener of the extension's files. observer hears of
-// every file and folder first; the database update comes last. False when
-// the extension is unusable or a file could not be written (what was
-// written stays; the caller's journal takes it back).
-bool AssociateFileType(const FileTypeAssociation& association, const ChangeObserver& observer);
-
-// Takes back what AssociateFileType did for ext and applicationName: the
-// default and the added association when they name the entry, the type in the
-// entry (the entry goes when no type is left), the package with the database
-// update. True when nothing of it is left.
-bool RemoveFileTypeAssociation(const std::string& extension, const std::string& applicationName);
+// AssociateFileType, FileTypeRollback and RemoveFileTypeAssociation
+// (platform/os/shortcuts.h) are implemented here with the pieces above.
 
 }  // namespace velva::os

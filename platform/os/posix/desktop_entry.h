@@ -10,9 +10,6 @@
 
 namespace velva::os {
 
-// The extension of a shortcut file on this platform (".lnk" on the other).
-inline constexpr char kLinkExtension[] = ".desktop";
-
 struct DesktopEntry {
   enum class Kind { Application, Link };
   Kind kind = Kind::Application;
