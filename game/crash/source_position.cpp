@@ -1,5 +1,8 @@
 #include "game/crash/source_position.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace velva::game {
 
 bool ParseAddr2lineAnswer(std::string_view answer, SourcePosition& position) {
@@ -21,10 +24,32 @@ bool ParseAddr2lineAnswer(std::string_view answer, SourcePosition& position) {
   return true;
 }
 
+namespace {
+
+// "/a/build/../game/./b.cpp" -> "/a/game/b.cpp": a compiler launcher with a
+// base folder names sources relative to the build folder.
+std::string WithoutDotSegments(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    const size_t end = std::min(path.find('/', at), path.size());
+    const std::string_view part = path.substr(at, end - at);
+    if (part == ".." && !parts.empty() && parts.back() != "..") parts.pop_back();
+    else if (!part.empty() && part != ".") parts.push_back(part);
+    at = end + 1;
+  }
+  std::string result = !path.empty() && path[0] == '/' ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) (result += i == 0 ? "" : "/") += parts[i];
+  return result;
+}
+
+}  // namespace
+
 std::string RelativeToSourceTree(std::string_view file, std::string_view sourceTree) {
-  if (!sourceTree.empty() && file.size() > sourceTree.size() + 1 &&
-      file.substr(0, sourceTree.size()) == sourceTree && file[sourceTree.size()] == '/') {
-    return std::string(file.substr(sourceTree.size() + 1));
+  const std::string normal = WithoutDotSegments(file);
+  if (!sourceTree.empty() && normal.size() > sourceTree.size() + 1 &&
+      normal.compare(0, sourceTree.size(), sourceTree) == 0 && normal[sourceTree.size()] == '/') {
+    return normal.substr(sourceTree.size() + 1);
   }
   return std::string(file);
 }

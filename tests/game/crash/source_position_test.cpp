@@ -45,6 +45,9 @@ TEST(SourcePosition, FilesInsideTheTreeBecomeRelative) {
   EXPECT_EQ(RelativeToSourceTree("/usr/include/c++/12/bits/x.h", "/work/main"),
             "/usr/include/c++/12/bits/x.h");
   EXPECT_EQ(RelativeToSourceTree("/work/main/a.cpp", ""), "/work/main/a.cpp");
+  // As a compiler launcher with a base folder names them: from the build folder.
+  EXPECT_EQ(RelativeToSourceTree("/work/main/build/../game/./a.cpp", "/work/main"), "game/a.cpp");
+  EXPECT_EQ(RelativeToSourceTree("/work/main/../other/a.cpp", "/work/main"), "/work/main/../other/a.cpp");
 }
 
 TEST(SourcePosition, FindsAFunctionOfThisProgram) {

@@ -5,6 +5,8 @@
 // frames again with `build/tests/game/shell/frame_replay_tests --update` and
 // commit the files. The text on the table comes from the font packages of
 // scripts/install-deps: other fonts (or another FreeType) give other frames.
+// The Windows build under Wine draws its text with DirectWrite and matches
+// the same recordings, frame for frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>

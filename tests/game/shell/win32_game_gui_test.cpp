@@ -1,4 +1,6 @@
-// The whole game in its real Win32 window, played as a player does: a game
+// The whole game in its real Win32 window, run in this process as
+// velvadeck.exe runs it (the shell's frame loop on a Win32Host; the started
+// program is tested in tests/game/crash), played as a player does: a game
 // chosen through the menu bar (the item's id as a click on it delivers it), a
 // FreeCell card dragged with mouse messages at the card's client position
 // (from the game's state), F2 and Ctrl+Q typed through the system's keyboard
