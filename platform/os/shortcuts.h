@@ -48,7 +48,8 @@ std::optional<Shortcut> ReadShortcut(const std::string& linkFile);
 // Makes the system show the start-menu folder (absolute, final separator
 // optional) with the shortcuts now in it; call again after adding some.
 // observer hears of every file and folder made for it first. False when the
-// folder lies outside the start menu or something could not be written.
+// folder is missing (Windows) or lies outside the application menu, or a
+// menu file could not be written (elsewhere).
 bool RefreshStartMenuFolder(const std::string& folder, const ChangeObserver& observer);
 
 // Takes back what RefreshStartMenuFolder made for the folder; the folder and
