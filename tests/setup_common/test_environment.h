@@ -24,6 +24,8 @@ namespace velva::setup::testing {
 
 class TestEnvironment {
  public:
+  static constexpr bool kWindowsFolders = os::kFolderSeparator == '\\';
+
   TestEnvironment() {
     // Not under $TMPDIR: the test changes it. On Windows, where the
     // temporary folder has no fixed place, it is the system's, taken first.
@@ -58,8 +60,15 @@ class TestEnvironment {
   std::string Home() const { return root_ + "/home"; }
   std::string SysRoot() const { return root_ + "/sys"; }
   // Where programs go: machine-wide for root, in the home folder otherwise.
+  // Windows' known folders cannot be moved by the environment: there they
+  // are the machine's own.
   std::string ProgramFiles() const {
+    if (kWindowsFolders) return os::SystemFolderPath(os::SystemFolder::ProgramFiles);
     return os::EffectiveUserIsRoot() ? SysRoot() + "/opt/" : Home() + "/.local/opt/";
+  }
+  // The application data folder (%AppData%), with its final separator.
+  std::string AppData() const {
+    return kWindowsFolders ? os::ShellFolderPath(26) : Home() + "/.local/share/";
   }
 
   // The folders a desktop user's home and the system already hold, and the
