@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/os/file_replacement.h"
+#include "platform/os/utf8_path.h"
 #include "setup_common/text_encoding.h"
 
 namespace velva::setup {
@@ -42,8 +43,9 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
-bool ReadBounded(const std::string& path, std::string& bytes) {
+bool ReadBounded(const std::string& text, std::string& bytes) {
   std::error_code error;
+  const std::filesystem::path path = os::Utf8Path(text);
   if (!std::filesystem::is_regular_file(path, error)) return false;
   auto size = std::filesystem::file_size(path, error);
   if (error || size > kMaxIniBytes) return false;
@@ -248,7 +250,7 @@ bool WriteIniString(const std::string& path, std::string_view group, std::string
   IniFile file;
   std::error_code error;
   // A file that exists but cannot be read (too large, binary) is not replaced.
-  if (!file.Load(path) && std::filesystem::exists(path, error)) return false;
+  if (!file.Load(path) && std::filesystem::exists(os::Utf8Path(path), error)) return false;
   file.WriteString(group, key, value);
   return file.Save(path);
 }

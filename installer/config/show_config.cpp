@@ -7,6 +7,7 @@
 #include "installer/config/installer_texts.h"
 #include "installer/config/language_selection.h"
 #include "installer/config/setup_settings.h"
+#include "platform/os/utf8_path.h"
 #include "setup_common/folders.h"
 
 namespace velva::installer {
@@ -84,7 +85,7 @@ std::string PrintLanguage(const std::string& list, std::ostream& out) {
 
 int ShowConfig(const std::string& dir, std::ostream& out) {
   std::error_code error;
-  if (!std::filesystem::is_directory(setup::NativePath(dir), error)) {
+  if (!std::filesystem::is_directory(os::Utf8Path(setup::NativePath(dir)), error)) {
     out << "Not a folder: " << dir << "\n";
     return 1;
   }

@@ -8,6 +8,7 @@
 
 #include "installer/actions/file_version_info.h"
 #include "installer/wizard/requester_windows.h"
+#include "platform/os/utf8_path.h"
 
 namespace velva::installer {
 
@@ -15,7 +16,7 @@ namespace {
 
 std::optional<int64_t> FileDate(const std::string& path) {
   std::error_code ec;
-  auto written = std::filesystem::last_write_time(path, ec);
+  auto written = std::filesystem::last_write_time(os::Utf8Path(path), ec);
   if (ec) return std::nullopt;
   auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
   return std::chrono::duration_cast<std::chrono::seconds>(since).count();

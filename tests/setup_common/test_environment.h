@@ -13,22 +13,29 @@
 #include <string>
 
 #include "platform/os/environment.h"
+#include "platform/os/folder_separator.h"
+#include "platform/os/special_folders.h"
 #include "platform/os/folders.h"
 #include "platform/os/random_bytes.h"
 #include "platform/os/user_rights.h"
+#include "platform/os/utf8_path.h"
 
 namespace velva::setup::testing {
 
 class TestEnvironment {
  public:
+  static constexpr bool kWindowsFolders = os::kFolderSeparator == '\\';
+
   TestEnvironment() {
-    // Not under $TMPDIR: the test changes it.
+    // Not under $TMPDIR: the test changes it. On Windows, where the
+    // temporary folder has no fixed place, it is the system's, taken first.
+    const std::string base = os::kFolderSeparator == '/' ? "/tmp/" : os::SystemFolderPath(os::SystemFolder::Temp);
     for (int attempt = 0; attempt < 16 && root_.empty(); ++attempt) {
       uint64_t r = 0;
       os::FillRandomBytes(&r, sizeof r);
-      char path[64];
-      std::snprintf(path, sizeof path, "/tmp/drovanix-test-%016llx", static_cast<unsigned long long>(r));
-      if (os::CreatePrivateFolder(path)) root_ = path;
+      char name[64];
+      std::snprintf(name, sizeof name, "drovanix-test-%016llx", static_cast<unsigned long long>(r));
+      if (os::CreatePrivateFolder(base + name)) root_ = base + name;
     }
     Set("HOME", root_ + "/home");
     Set("XDG_CONFIG_HOME", root_ + "/home/.config");
@@ -53,8 +60,15 @@ class TestEnvironment {
   std::string Home() const { return root_ + "/home"; }
   std::string SysRoot() const { return root_ + "/sys"; }
   // Where programs go: machine-wide for root, in the home folder otherwise.
+  // Windows' known folders cannot be moved by the environment: there they
+  // are the machine's own.
   std::string ProgramFiles() const {
+    if (kWindowsFolders) return os::SystemFolderPath(os::SystemFolder::ProgramFiles);
     return os::EffectiveUserIsRoot() ? SysRoot() + "/opt/" : Home() + "/.local/opt/";
+  }
+  // The application data folder (%AppData%), with its final separator.
+  std::string AppData() const {
+    return kWindowsFolders ? os::ShellFolderPath(26) : Home() + "/.local/share/";
   }
 
   // The folders a desktop user's home and the system already hold, and the
@@ -78,10 +92,10 @@ class TestEnvironment {
 
   // Writes a file (making its folders) below the root; returns its path.
   std::string WriteFile(const std::string& relative, const std::string& bytes) const {
-    std::filesystem::path path = root_ + "/" + relative;
+    std::filesystem::path path = os::Utf8Path(root_ + "/" + relative);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    return os::Utf8Text(path);
   }
 
  private:
@@ -94,8 +108,15 @@ class TestEnvironment {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// `path` written with "/" as a path of this system (os::kFolderSeparator).
+inline std::string Native(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = os::kFolderSeparator;
+  return path;
+}
+
 inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(os::Utf8Path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/os/folder_separator.h"
+
 using namespace velva::uninstaller;
 using namespace std::string_literals;
 
@@ -22,7 +24,7 @@ TEST(RemovalData, SettingsListsRecordsAndTexts) {
       data);
   ASSERT_EQ(load.status, DataStatus::Ok) << load.problem;
   EXPECT_EQ(data.progExe, "-1") << "missing ProgExe";
-  EXPECT_EQ(data.progDir, "/opt/V/") << "a final separator is added";
+  EXPECT_EQ(data.progDir, "/opt/V" + std::string(velva::os::kFolderSeparatorText)) << "a final separator is added";
   EXPECT_EQ(data.noDelAll, 1);
   EXPECT_EQ(data.script, 1);
   EXPECT_EQ(data.loginAdmin, 1);

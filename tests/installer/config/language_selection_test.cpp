@@ -62,6 +62,8 @@ TEST(LanguageSelection, LocaleNames) {
 
 TEST(LanguageSelection, LocaleVariablesInTheirOrder) {
   TestEnvironment env;
+  if (TestEnvironment::kWindowsFolders)
+    GTEST_SKIP() << "Windows names the user's language itself; LANG and LC_* are POSIX's";
   EXPECT_EQ(UserLanguageNumber(), 0);
   env.Set("LANG", "fr_FR.UTF-8");
   EXPECT_EQ(UserLanguageNumber(), 12);

@@ -63,7 +63,7 @@ TEST(SetupSettings, DeliveredConfiguration) {
   EXPECT_EQ(s.progLink, "Velvadeck");
   EXPECT_EQ(s.menuCategories, "") << "a setup.ini without the keys reads as before";
   EXPECT_EQ(s.programFolderName, "Velvadeck");
-  EXPECT_EQ(s.installFolder, env.ProgramFiles() + "Maker/Velvadeck");
+  EXPECT_EQ(s.installFolder, env.ProgramFiles() + Native("Maker/Velvadeck"));
   EXPECT_EQ(s.installFolderSource, 0);
   EXPECT_EQ(s.startMenuFolder, "Velvadeck");
   EXPECT_TRUE(s.desktopIcon);
@@ -73,14 +73,14 @@ TEST(SetupSettings, PreviousChoicesBeatSetupIniAndCommandLineBeatsBoth) {
   TestEnvironment env;
   RememberChoices("/srv/foo/", "Old\\Menu", "0");
   SetupSettings previous = ReadAll(kData + "bilingual");
-  EXPECT_EQ(previous.installFolder, "/srv/foo/");
+  EXPECT_EQ(previous.installFolder, Native("/srv/foo/"));
   EXPECT_EQ(previous.installFolderSource, 1);
   EXPECT_EQ(previous.startMenuFolder, "Old\\Menu");
   EXPECT_FALSE(previous.desktopIcon);  // Task Desktop is 1
   EXPECT_EQ(previous.defaultDir, "%ProgramFiles%\\Maker\\Tool\\");
 
   SetupSettings given = ReadAll(kData + "bilingual", {"%AppData%\\Foo", "Given"});
-  EXPECT_EQ(given.installFolder, env.Home() + "/.local/share/Foo");
+  EXPECT_EQ(given.installFolder, env.AppData() + "Foo");
   EXPECT_EQ(given.installFolderSource, 2);
   EXPECT_EQ(given.startMenuFolder, "Given");
 }
@@ -90,7 +90,7 @@ TEST(SetupSettings, EmptyPreviousValuesFallBackAndDefaultDirDefaultsToThePreviou
   RememberChoices("", "", "");
   SetupSettings s = ReadAll(kData + "bilingual");
   EXPECT_EQ(s.installFolderSource, 0);
-  EXPECT_EQ(s.installFolder, env.ProgramFiles() + "Maker/Tool/");
+  EXPECT_EQ(s.installFolder, env.ProgramFiles() + Native("Maker/Tool/"));
   EXPECT_EQ(s.startMenuFolder, "Maker\\Foo");
   EXPECT_TRUE(s.desktopIcon);
 

@@ -28,7 +28,7 @@ TEST(ShowConfig, ReportsSettingsDerivedValuesAndTexts) {
       "File = deutsch.lng",
       "ProgExe = Velvadeck.exe",
       "DefaultDir = %ProgramFiles%\\Maker\\Velvadeck",
-      "Installation folder = " + env.ProgramFiles() + "Maker/Velvadeck",
+      "Installation folder = " + env.ProgramFiles() + Native("Maker/Velvadeck"),
       "Installation folder from = DefaultDir",
       "Program folder name = Velvadeck",
       "Desktop icon = 1",

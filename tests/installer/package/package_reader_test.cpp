@@ -214,6 +214,10 @@ TEST_F(PackageReader, BlockOfAnotherSizeThanItsEntryIsDamage) {
 }
 
 TEST_F(PackageReader, NeverFollowsLinksPlantedInTheDestination) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "mingw's std::filesystem makes no links; the Windows folder handles' refusal of "
+                  "links is tested in tests/platform/os/windows";
+#endif
   fs::create_directories(dest_);
   fs::create_directories(tmp_ / "outside");
   WriteFile(tmp_ / "outside/target.txt", "precious");
@@ -229,6 +233,9 @@ TEST_F(PackageReader, NeverFollowsLinksPlantedInTheDestination) {
 }
 
 TEST_F(PackageReader, ProgramsBecomeExecutable) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows files have no executable mode: a program is one by its name";
+#endif
   ASSERT_TRUE(Open(Carrier({{"prog", kKindFile, "\x7f" "ELF rest"}, {"run.sh", kKindFile, "#!/bin/sh\n"},
                             {"doc.txt", kKindFile, "text"}})));
   ASSERT_TRUE(Extract());

@@ -11,6 +11,7 @@
 
 using namespace velva::installer;
 using velva::setup::IniFile;
+using velva::setup::testing::Native;
 using velva::setup::testing::ReadWholeFile;
 using velva::setup::testing::TestEnvironment;
 
@@ -72,7 +73,7 @@ TEST(UninstallDataWriter, AddsTheInstallerGroupsToThePackageFile) {
 TEST(UninstallDataWriter, SilentTaskLessInstallationWithoutProgLink) {
   TestEnvironment env;
   UninstallDataInput input = DeliveredInput();
-  input.installFolder = env.Root() + "/opt/Velvadeck/";
+  input.installFolder = env.Root() + Native("/opt/Velvadeck/");
   input.progLink = "";
   input.desktopShortcut = "";  // silent installations make no desktop shortcut
   input.startMenuFolder = "";
@@ -99,7 +100,7 @@ TEST(UninstallDataWriter, SilentTaskLessInstallationWithoutProgLink) {
 TEST(UninstallDataWriter, TheUninstallerReadsBackWhatWasWritten) {
   TestEnvironment env;
   UninstallDataInput input = DeliveredInput();
-  input.installFolder = env.Root() + "/opt/V\xC3\xA4lvadeck/";
+  input.installFolder = env.Root() + Native("/opt/V\xC3\xA4lvadeck/");
   input.guid = "{0A1B}";
   input.texts[70] = "Programm entfernen";
   input.texts[41] = "Erst '$Titel' schlie\xC3\x9f" "en!";
