@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,17 @@ class WindowTest : public InstalledSandbox {
   void SetUp() override {
     InstalledSandbox::SetUp();
     ASSERT_TRUE(velva::ui::DisplayAvailable());
+#ifdef _WIN32
+    // Under Wine the sandbox's "/tmp" lies on drive Z:, and the program's
+    // folder must be a full Windows path there. Shortcuts belong to the
+    // system's own folders on Windows, which a test leaves alone.
+    install = "Z:" + install;
+    std::replace(install.begin(), install.end(), '/', '\\');
+    Set("ProgDir", install);
+    Set("DesktopIcon", "");
+    Set("StartMenu", "");
+    startMenu = "";
+#endif
   }
 
   // Start-up as the program runs it, then the window, shown and mapped.
@@ -38,7 +50,7 @@ class WindowTest : public InstalledSandbox {
     WriteData();
     RemovalContext context = MachineRemovalContext(install + "uninstall");
     session = std::make_unique<UninstallerSession>(context, services, prompts, diagnostics);
-    ASSERT_EQ(session->Start(false), StartStatus::Ready);
+    ASSERT_EQ(session->Start(false), StartStatus::Ready) << ::testing::PrintToString(prompts.shown);
     window = std::make_unique<UninstallWindow>(*session);
     for (int i = 0; i < 100 && !window->Driver().Shown(); ++i) window->Step(0.02);
     ASSERT_TRUE(window->Driver().Shown());
@@ -98,7 +110,9 @@ TEST_F(WindowTest, OkRemovesAndReadyEnds) {
   EXPECT_FALSE(Control(kUninstallDeleteAll).enabled);
   EXPECT_EQ(window->StatusText(), "  Uninstalling completed.");
   EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
+#ifndef _WIN32
   EXPECT_FALSE(fs::exists(desktop + "Velvadeck.desktop"));
+#endif
   EXPECT_TRUE(fs::exists(install + "uninstall.dat")) << "kept until Ready";
 
   Click(kUninstallReady);
