@@ -1,21 +1,20 @@
-// The real window under X with real clicks and keys: OK removes and Ready
-// ends the run; Cancel leaves everything as it was; the delete-all box is
-// offered only where it may be used; Return, Escape and close requests; the
-// delivered German texts fit their controls.
+// The real window with real clicks and keys (under X and under Windows): OK
+// removes and Ready ends the run; Cancel leaves everything as it was; the
+// delete-all box is offered only where it may be used; Return, Escape and
+// close requests; the delivered German texts fit their controls.
 #include "uninstaller/uninstall_window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-
 #include <fstream>
 #include <sstream>
 
 #include "platform/ui/message_box.h"
 #include "tests/uninstaller/uninstaller_fixture.h"
-
-// X11 after the test framework: its macros (None, Status) would clash.
-
+// The system's window headers last: their macros would meet our names.
+#include "tests/support/window_picture.h"
 #include "tests/support/window_input.h"
 
 using namespace velva::uninstaller;
@@ -33,6 +32,17 @@ class WindowTest : public InstalledSandbox {
   void SetUp() override {
     InstalledSandbox::SetUp();
     ASSERT_TRUE(velva::ui::DisplayAvailable());
+#ifdef _WIN32
+    // Under Wine the sandbox's "/tmp" lies on drive Z:, and the program's
+    // folder must be a full Windows path there. Shortcuts belong to the
+    // system's own folders on Windows, which a test leaves alone.
+    install = "Z:" + install;
+    std::replace(install.begin(), install.end(), '/', '\\');
+    Set("ProgDir", install);
+    Set("DesktopIcon", "");
+    Set("StartMenu", "");
+    startMenu = "";
+#endif
   }
 
   // Start-up as the program runs it, then the window, shown and mapped.
@@ -40,7 +50,7 @@ class WindowTest : public InstalledSandbox {
     WriteData();
     RemovalContext context = MachineRemovalContext(install + "uninstall");
     session = std::make_unique<UninstallerSession>(context, services, prompts, diagnostics);
-    ASSERT_EQ(session->Start(false), StartStatus::Ready);
+    ASSERT_EQ(session->Start(false), StartStatus::Ready) << ::testing::PrintToString(prompts.shown);
     window = std::make_unique<UninstallWindow>(*session);
     for (int i = 0; i < 100 && !window->Driver().Shown(); ++i) window->Step(0.02);
     ASSERT_TRUE(window->Driver().Shown());
@@ -53,12 +63,12 @@ class WindowTest : public InstalledSandbox {
     EXPECT_EQ(static_cast<int>(window->CurrentState()), static_cast<int>(state));
   }
 
-  void Key(KeySym key, bool shift = false) {
-    vt::PressKey(vt::XDisplay(), vt::XWindowOf(window->Driver()), key, shift);
+  void Key(vt::Key key) {
+    vt::PressKeys(window->Driver(), {key});
     for (int i = 0; i < 10; ++i) window->Step(0.02);
   }
 
-  // A click as the X server delivers it, in the middle of the control.
+  // A click as the system delivers it, in the middle of the control.
   void Click(int id) { vt::ClickControl(window->Driver(), id); }
 
   ControlState Control(int id) { return vt::ControlOf(window->Driver(), id); }
@@ -100,7 +110,9 @@ TEST_F(WindowTest, OkRemovesAndReadyEnds) {
   EXPECT_FALSE(Control(kUninstallDeleteAll).enabled);
   EXPECT_EQ(window->StatusText(), "  Uninstalling completed.");
   EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
+#ifndef _WIN32
   EXPECT_FALSE(fs::exists(desktop + "Velvadeck.desktop"));
+#endif
   EXPECT_TRUE(fs::exists(install + "uninstall.dat")) << "kept until Ready";
 
   Click(kUninstallReady);
@@ -147,36 +159,38 @@ TEST_F(WindowTest, NoDeleteAllBoxWhenThePackageForbidsIt) {
   Click(kUninstallOk);
   WaitFor(UninstallWindow::State::Done);
   EXPECT_TRUE(fs::exists(install + "data/saved-game.sav"));
+  vt::SendClose(window->Driver());  // once done, a close request is Ready
+  WaitFor(UninstallWindow::State::Ended);
+  EXPECT_EQ(window->ExitCode(), kExitRemoved);
 }
 
 TEST_F(WindowTest, ReturnOnOkRemovesEscapeDoesNotEndTheDoneWindow) {
   Open();
   EXPECT_TRUE(Control(kUninstallOk).focused);
-  EXPECT_TRUE(velva::testing::AsksForNoCloseBox(
-      vt::MotifHints(vt::XDisplay(), vt::XWindowOf(window->Driver()))));
-  Key(XK_Return);
+  EXPECT_FALSE(vt::HasCloseBox(window->Driver()));
+  Key(vt::Key::Return);
   WaitFor(UninstallWindow::State::Done);
   EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
   EXPECT_TRUE(Control(kUninstallReady).focused);
-  Key(XK_Escape);  // no Cancel any more
+  Key(vt::Key::Escape);  // no Cancel any more
   EXPECT_EQ(static_cast<int>(window->CurrentState()), static_cast<int>(UninstallWindow::State::Done));
-  Key(XK_Return);
+  Key(vt::Key::Return);
   WaitFor(UninstallWindow::State::Ended);
   EXPECT_EQ(window->ExitCode(), kExitRemoved);
 }
 
 TEST_F(WindowTest, EscapeTabAndCloseRequestsWhileOffering) {
   struct Case {
-    std::vector<KeySym> keys;  // none: a close request
+    std::vector<vt::Key> keys;  // none: a close request
     int exitCode;
   };
-  const Case cases[] = {{{XK_Escape}, kExitCancelled},
-                        {{XK_Tab, XK_Return}, kExitCancelled},  // from OK to Cancel
+  const Case cases[] = {{{vt::Key::Escape}, kExitCancelled},
+                        {{vt::Key::Tab, vt::Key::Return}, kExitCancelled},  // from OK to Cancel
                         {{}, kExitCancelled}};
   for (const Case& c : cases) {
     Open();
-    if (c.keys.empty()) vt::SendCloseRequest(vt::XDisplay(), vt::XWindowOf(window->Driver()));
-    for (KeySym k : c.keys) Key(k);
+    if (c.keys.empty()) vt::SendClose(window->Driver());
+    for (vt::Key k : c.keys) Key(k);
     WaitFor(UninstallWindow::State::Ended);
     EXPECT_EQ(window->ExitCode(), c.exitCode) << c.keys.size();
     EXPECT_TRUE(fs::exists(install + "Velvadeck.exe"));
@@ -192,11 +206,24 @@ TEST_F(WindowTest, DeliveredGermanTextsFitTheirControls) {
   session = std::make_unique<UninstallerSession>(context, services, prompts, diagnostics);
   ASSERT_EQ(session->Start(false), StartStatus::Ready);
   window = std::make_unique<UninstallWindow>(*session);
+  vt::ProcessUntil(window->Driver(), [&] { return window->Driver().Shown(); });
   EXPECT_EQ(Control(kUninstallCancel).label, "Abbrechen");
-  std::vector<std::string> unfitting;
-  for (int id : window->Driver().Controls())
-    if (ControlState c = Control(id); !c.labelFits) unfitting.push_back(c.label);
-  EXPECT_EQ(unfitting, std::vector<std::string>{});
+  EXPECT_EQ(Control(kUninstallDeleteAll).label, " Alle(!) Dateien im Verzeichnis löschen (auch eigene Dateien).");
+  auto unfitting = [&] {
+    std::vector<std::string> labels;
+    for (int id : window->Driver().Controls())
+      if (ControlState c = Control(id); c.visible && !c.labelFits) labels.push_back(c.label);
+    return labels;
+  };
+  EXPECT_EQ(unfitting(), std::vector<std::string>{});
+  vt::SaveWindowPicture(window->Driver(), "uninstall_offering_de");
+
+  Click(kUninstallOk);
+  WaitFor(UninstallWindow::State::Done);
+  EXPECT_EQ(window->StatusText(), "  Die Deinstallation ist abgeschlossen.");
+  EXPECT_EQ(Control(kUninstallReady).label, "Fertig");
+  EXPECT_EQ(unfitting(), std::vector<std::string>{});
+  vt::SaveWindowPicture(window->Driver(), "uninstall_done_de");
 }
 
 TEST_F(WindowTest, RunningProgramWarningHasOneOkButtonThatAClickAnswers) {
@@ -204,7 +231,6 @@ TEST_F(WindowTest, RunningProgramWarningHasOneOkButtonThatAClickAnswers) {
     std::vector<std::string> labels;
   } seen;
   velva::ui::WatchMessageBoxes([&](velva::ui::WindowDriver& box) {
-    velva::ui::WatchMessageBoxes({});
     for (int i = 0; i < 10; ++i) box.ProcessEvents(0.02);  // mapped and drawn
     for (int id : box.Controls()) seen.labels.push_back(box.Control(id)->label);
     if (!box.Controls().empty()) vt::ClickControl(box, box.Controls().back());
@@ -212,6 +238,7 @@ TEST_F(WindowTest, RunningProgramWarningHasOneOkButtonThatAClickAnswers) {
   WindowPrompts windowPrompts;
   windowPrompts.Warning("Programm deinstallieren",
                         "Bitte beenden Sie zuerst das Programm 'Velvadeck'!\nKlicken Sie danach auf OK!");
+  velva::ui::WatchMessageBoxes({});
   EXPECT_EQ(seen.labels, std::vector<std::string>{"OK"});
 }
 
