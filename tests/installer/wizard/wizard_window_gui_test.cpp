@@ -222,7 +222,9 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   EXPECT_EQ(window->Model().Text(kFolderField), "/srv/apps");
   ClickOn(*window, kMenuField);
   EXPECT_EQ(window->Model().Text(kFolderField), "/srv/apps/Velvadeck");
+#ifdef _WIN32  // an edit control's text is its label there; FLTK's input has no label
   EXPECT_EQ(Control(*window, kFolderField).label, "/srv/apps/Velvadeck");
+#endif
 
   ClickOn(*window, kNext);
   ASSERT_EQ(m.Page(), 4);
