@@ -72,7 +72,10 @@ DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* gi
 bool Stream(HWND viewer, const void* bytes, size_t size, WPARAM format) {
   Source source{static_cast<const char*>(bytes), size};
   EDITSTREAM stream{DWORD_PTR(&source), 0, ReadSource};
+  SendMessageW(viewer, WM_SETREDRAW, FALSE, 0);  // drawn once, when the whole text is in
   SendMessageW(viewer, EM_STREAMIN, format, LPARAM(&stream));
+  SendMessageW(viewer, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(viewer, nullptr, TRUE);
   return stream.dwError == 0;
 }
 

@@ -9,7 +9,7 @@ namespace velva::installer {
 namespace {
 
 constexpr const char* kArial = "Arial";
-constexpr const char* kDialog = "MS Shell Dlg";
+constexpr const char* kDialog = "MS Sans Serif";
 
 struct Face {
   const char* family;

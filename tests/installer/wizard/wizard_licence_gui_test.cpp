@@ -63,7 +63,7 @@ class WizardLicenceTest : public ::testing::Test {
     Pump(window);
     const std::vector<uint32_t> pixels = window.Snapshot();
     ASSERT_EQ(pixels.size(), 480u * 335u) << name;
-    velva::gfx::WritePng(std::string(dir) + "/" + name + ".png", pixels.data(), 480, 335, 480, false);
+    velva::gfx::WritePng(std::string(dir) + "/wizard_" + name + ".png", pixels.data(), 480, 335, 480, false);
   }
 
   // Reads the licence to its end with End in the viewer, accepts it and goes on.

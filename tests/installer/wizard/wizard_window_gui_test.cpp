@@ -163,7 +163,7 @@ class WizardWindowTest : public ::testing::Test {
     Pump(window);
     const std::vector<uint32_t> pixels = window.Snapshot();
     ASSERT_EQ(pixels.size(), 480u * 335u) << name;
-    velva::gfx::WritePng(std::string(dir) + "/" + name + ".png", pixels.data(), 480, 335, 480, false);
+    velva::gfx::WritePng(std::string(dir) + "/wizard_" + name + ".png", pixels.data(), 480, 335, 480, false);
   }
 
   velva::setup::testing::TestEnvironment env_;
@@ -240,6 +240,7 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   RecordingActions actions;
   CountingRequesters ui;
   actions.duringProgramFiles = [&] {
+    Screenshot(*window, "5_installing");
     velva::testing::SystemClick(window->Driver(), 445, 318);
     window->Flush();
   };
