@@ -240,7 +240,6 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   RecordingActions actions;
   CountingRequesters ui;
   actions.duringProgramFiles = [&] {
-    Screenshot(*window, "5_installing");
     velva::testing::SystemClick(window->Driver(), 445, 318);
     window->Flush();
   };
@@ -299,7 +298,15 @@ TEST_F(WizardWindowTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
     }
     RecordingActions actions;
     CountingRequesters ui;
+    bool progressShown = false;
+    actions.duringProgramFiles = [&] {  // half the files written, as the file copier reports
+      m.SetProgress(1, 2);
+      window->Flush();
+      progressShown = Control(*window, kProgress).visible;
+      Screenshot(*window, tag + "installing");
+    };
     RunWizardInstallation(m, actions, ui, folder_);
+    EXPECT_TRUE(progressShown);
     window->Sync();
     CollectUnfittingLabels(*window, unfitting);
     Screenshot(*window, tag + "finished");
