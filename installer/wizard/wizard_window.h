@@ -7,9 +7,11 @@
 
 #include "platform/ui/display.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "installer/wizard/wizard_model.h"
 #include "platform/ui/window_driver.h"
@@ -23,6 +25,13 @@ struct WizardTextFiles {
 
 // The first existing, non-empty one of folder + base + ".rtf" and ".txt"; "".
 std::string FirstTextFile(const std::string& folder, const std::string& base);
+
+// What a text viewer (kLicenceView, kReadmeView) shows of its text.
+struct ViewerSight {
+  int64_t scrolledDown = 0;      // pixels of text above the viewer
+  bool endShown = false;         // the text's last line is in sight
+  bool scrollsSideways = false;  // a line is wider than the viewer (a horizontal bar)
+};
 
 class WizardWindow {
  public:
@@ -64,6 +73,16 @@ class WizardWindow {
   // Lays the licence and readme out in their viewers (once; Show asks for it
   // as soon as the window is drawn, a page change at the latest).
   void FillViewers();
+
+  // For tests, what the controls show beyond the driver's state.
+  ViewerSight Sight(int viewer);
+  // The text viewer `viewer` holds, paragraphs and line breaks as "\n".
+  std::string ViewerText(int viewer);
+  std::vector<std::string> LogLines();  // the lines of log 35, first to last
+  bool ShowsPicture(int id);            // control 30 or 3 shows an image
+  // The window's inside as drawn now: 480 x 335 pixels of platform/gfx
+  // (0xAABBGGRR), row by row; empty while it is not shown.
+  std::vector<uint32_t> Snapshot();
 
  private:
   void Connect();

@@ -57,6 +57,12 @@ inline void SystemKey(ui::WindowDriver& driver, Key key, bool shift) {
   if (shift) HoldShift(false);
 }
 
+// Characters as the keyboard's translation delivers them to the focus.
+inline void SystemType(ui::WindowDriver& driver, const std::string& text) {
+  HWND target = GetFocus() ? GetFocus() : HwndOf(driver);
+  for (char c : text) PostMessageW(target, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1);
+}
+
 inline void SystemClose(ui::WindowDriver& driver) { PostMessageW(HwndOf(driver), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 // Whether the window's frame offers a working close box.

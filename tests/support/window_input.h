@@ -62,6 +62,13 @@ inline void PressKeys(ui::WindowDriver& driver, std::initializer_list<Key> keys,
   }
 }
 
+// Plain ASCII text typed into the control with the keyboard focus (lower-case
+// letters, digits, "/", ".", "-": keys without Shift everywhere).
+inline void TypeText(ui::WindowDriver& driver, const std::string& text) {
+  SystemType(driver, text);
+  driver.ProcessEvents(0);
+}
+
 // The close request a close box (or the window menu's Close) sends.
 inline void SendClose(ui::WindowDriver& driver) {
   SystemClose(driver);

@@ -22,6 +22,11 @@ inline void SystemKey(ui::WindowDriver& driver, Key key, bool shift) {
   PressKey(XDisplay(), XWindowOf(driver), KeySymOf(key), shift);
 }
 
+// Characters typed on an unshifted key each (lower-case letters, digits, "/", ".", "-").
+inline void SystemType(ui::WindowDriver& driver, const std::string& text) {
+  for (char c : text) PressKey(XDisplay(), XWindowOf(driver), KeySym(static_cast<unsigned char>(c)));
+}
+
 inline void SystemClose(ui::WindowDriver& driver) { SendCloseRequest(XDisplay(), XWindowOf(driver)); }
 
 // Whether the window lets the window manager give it a close box.

@@ -39,6 +39,8 @@ class RichTextView : public Fl_Group {
   // True when the shown document has visible text; the wizard skips the page otherwise.
   bool HasText() const { return hasText_; }
 
+  const RichDocument& Document() const { return doc_; }
+
   // The scroll position: pixels of text above the view.
   int64_t ScrollTop() const { return top_; }
   // The height of the whole text once it is laid out (an estimate before).

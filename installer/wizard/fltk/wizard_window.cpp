@@ -10,6 +10,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <system_error>
 
 #include "installer/wizard/requester_windows.h"
+#include "platform/gfx/color.h"
 #include "installer/wizard/fltk/rich_text_view.h"
 #include "installer/wizard/fltk/wizard_fonts.h"
 #include "installer/wizard/fltk/wizard_pictures.h"
@@ -520,6 +522,48 @@ void WizardWindow::FocusDefaultButton() {
   Fl_Widget* target = Find(w_->byId, current);
   if (!m.Enabled(current) && m.Visible(kAccept)) target = Find(w_->byId, kAccept);
   target->take_focus();
+}
+
+ViewerSight WizardWindow::Sight(int viewer) {
+  auto* view = static_cast<RichTextView*>(Find(w_->byId, viewer));
+  ViewerSight sight;
+  sight.scrolledDown = view->ScrollTop();
+  sight.endShown = view->ScrollTop() + view->h() - Fl::box_dh(view->box()) >= view->ContentHeight();
+  return sight;  // the view wraps every line: it never scrolls sideways
+}
+
+std::string WizardWindow::ViewerText(int viewer) {
+  const RichDocument& doc = static_cast<RichTextView*>(Find(w_->byId, viewer))->Document();
+  std::string text;
+  for (const TextParagraph& p : doc.paragraphs) {
+    if (&p != &doc.paragraphs.front()) text += '\n';
+    for (const TextRun& r : p.runs) text += r.text;
+  }
+  return text;
+}
+
+std::vector<std::string> WizardWindow::LogLines() {
+  auto* log = static_cast<Fl_Browser*>(Find(w_->byId, kLog));
+  std::vector<std::string> lines;
+  for (int i = 1; i <= log->size(); ++i) lines.emplace_back(log->text(i) ? log->text(i) : "");
+  return lines;
+}
+
+bool WizardWindow::ShowsPicture(int id) {
+  Fl_Widget* widget = Find(w_->byId, id);
+  return widget && widget->image() != nullptr;
+}
+
+std::vector<uint32_t> WizardWindow::Snapshot() {
+  if (!w_->window->shown()) return {};
+  Fl::flush();
+  w_->window->make_current();
+  uchar* rgb = fl_read_image(nullptr, 0, 0, kWidth, kHeight);
+  if (!rgb) return {};
+  std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = gfx::RGBA(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255);
+  delete[] rgb;
+  return pixels;
 }
 
 }  // namespace velva::installer

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>  // before the X headers, whose macros it would meet
 
 #include <FL/Fl.H>
-#include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
@@ -20,7 +19,6 @@
 #include "installer/wizard/installation.h"
 #include "installer/wizard/wizard_requesters.h"
 #include "installer/wizard/wizard_window.h"
-#include "platform/ui/fltk/window_driver.h"  // the wizard's FLTK widgets, where a test reads them
 #include "platform/ui/message_box.h"
 #include "tests/installer/package/package_builder.h"
 #include "tests/setup_common/test_environment.h"
@@ -32,13 +30,6 @@ using namespace velva::installer::control;
 namespace fs = std::filesystem;
 
 namespace {
-
-// What the test driver does not show (pictures, colours, the viewers and
-// lists, a field's text) is read from the FLTK view itself.
-velva::ui::FltkWindowDriver& FltkView(WizardWindow& window) {
-  return static_cast<velva::ui::FltkWindowDriver&>(window.Driver());
-}
-Fl_Widget* WidgetOf(WizardWindow& window, int id) { return FltkView(window).Widget(id); }
 
 void Pump(int rounds = 8) {
   for (int i = 0; i < rounds; ++i) Fl::wait(0.02);
@@ -186,12 +177,6 @@ class InstallationWindowTest : public ::testing::Test {
     requesters.SetWindow(nullptr);
   }
 
-  std::vector<std::string> Log(WizardWindow& window) {
-    auto* log = static_cast<Fl_Browser*>(WidgetOf(window, kLog));
-    std::vector<std::string> lines;
-    for (int i = 1; i <= log->size(); ++i) lines.emplace_back(log->text(i));
-    return lines;
-  }
 
   velva::setup::testing::TestEnvironment env_;
   std::string folder_;
@@ -213,7 +198,7 @@ TEST_F(InstallationWindowTest, WithoutAnAuthorTheSecondLogLineCarriesTheFirstOn)
   for (const Case& c : cases) {
     auto window = Open(c.info, env_.Root() + "/programs/Tool");
     Install(*window);
-    std::vector<std::string> log = Log(*window);
+    std::vector<std::string> log = window->LogLines();
     ASSERT_GE(log.size(), 3u) << c.info;
     EXPECT_EQ(log[0], c.line0);
     EXPECT_EQ(log[1], c.line1);

@@ -1,48 +1,37 @@
-// The wizard's licence page under X with licences of every length: read to
-// the end with a real key, accepted with a real click, and the settings page
-// reached; a licence above the old 8 MB limit is no longer skipped; one above
-// the stated limit is reported instead of being skipped. Screenshots of the
+// The wizard's licence page on the screen (under X and under Windows) with
+// licences of every length: read to the end with a real key, accepted with a
+// real click, and the settings page reached; a licence above the old 8 MB
+// limit is no longer skipped; one above the stated limit is reported instead
+// of being skipped; long lines wrap and blank lines stay. Screenshots of the
 // pages when VELVA_SCREENSHOTS names a folder.
-#include <gtest/gtest.h>  // before the X headers, whose macros it would meet
+#include <gtest/gtest.h>
 
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
-#include <FL/x.H>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "installer/wizard/fltk/rich_text_view.h"
+#include "installer/wizard/rich_text.h"
 #include "installer/wizard/wizard_window.h"
-#include "platform/ui/fltk/window_driver.h"  // the wizard's FLTK widgets, where a test reads them
 #include "platform/gfx/image.h"
 #include "platform/ui/message_box.h"
 #include "tests/setup_common/test_environment.h"
 #include "tests/support/window_input.h"
-#include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
 using namespace velva::installer::control;
+using velva::testing::Key;
 namespace fs = std::filesystem;
 
 namespace {
 
-// What the test driver does not show (pictures, colours, the viewers and
-// lists, a field's text) is read from the FLTK view itself.
-velva::ui::FltkWindowDriver& FltkView(WizardWindow& window) {
-  return static_cast<velva::ui::FltkWindowDriver&>(window.Driver());
-}
-Fl_Widget* WidgetOf(WizardWindow& window, int id) { return FltkView(window).Widget(id); }
-
-void Pump(int rounds = 8) {
-  for (int i = 0; i < rounds; ++i) Fl::wait(0.02);
+void Pump(WizardWindow& window, int rounds = 8) {
+  for (int i = 0; i < rounds; ++i) window.Driver().ProcessEvents(0.02);
 }
 
 class WizardLicenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!velva::ui::DisplayAvailable()) GTEST_SKIP() << "no X display";
+    if (!velva::ui::DisplayAvailable()) GTEST_SKIP() << "no display";
     folder_ = env_.Root() + "/setup/";
     fs::create_directories(folder_);
     Write("setup.ini", "[Info]\nTitel=Velvadeck\nVersion=0.15\n[Settings]\nProgExe=Velvadeck.exe\n");
@@ -58,62 +47,40 @@ class WizardLicenceTest : public ::testing::Test {
     texts_ = LoadInstallerTexts(folder_, settings_.titel, settings_.version);
     auto window = std::make_unique<WizardWindow>(settings_, texts_, folder_);
     window->Show();
-    Pump();
+    Pump(*window);
     return window;
-  }
-
-  void ClickAt(WizardWindow& window, int x, int y) {
-    velva::testing::Click(fl_display, velva::testing::XWindowOf(window.Driver()), x, y);
-    Pump();
   }
 
   void ClickOn(WizardWindow& window, int id) {
     ASSERT_TRUE(window.Driver().Control(id).has_value()) << id;
     velva::testing::ClickControl(window.Driver(), id);
-    Pump();
-  }
-
-  void PressKey(WizardWindow& window, KeySym key) {
-    XEvent event{};
-    event.xkey.display = fl_display;
-    event.xkey.window = velva::testing::XWindowOf(window.Driver());
-    event.xkey.root = DefaultRootWindow(fl_display);
-    event.xkey.same_screen = True;
-    event.xkey.keycode = XKeysymToKeycode(fl_display, key);
-    for (int type : {KeyPress, KeyRelease}) {
-      event.xkey.type = type;
-      XSendEvent(fl_display, event.xkey.window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                 &event);
-    }
-    XFlush(fl_display);
-    Pump();
+    Pump(window);
   }
 
   void Screenshot(WizardWindow& window, const std::string& name) {
     const char* dir = std::getenv("VELVA_SCREENSHOTS");
     if (!dir) return;
-    Pump();
-    FltkView(window).Window()->make_current();
-    uchar* rgb = fl_read_image(nullptr, 0, 0, 480, 335);
-    if (!rgb) return;
-    std::vector<velva::gfx::Pixel> pixels(480 * 335);
-    for (size_t i = 0; i < pixels.size(); ++i)
-      pixels[i] = velva::gfx::RGBA(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255);
-    delete[] rgb;
-    velva::gfx::WritePng(std::string(dir) + "/" + name + ".png", pixels.data(), 480, 335, 480, false);
+    Pump(window);
+    const std::vector<uint32_t> pixels = window.Snapshot();
+    ASSERT_EQ(pixels.size(), 480u * 335u) << name;
+    velva::gfx::WritePng(std::string(dir) + "/wizard_" + name + ".png", pixels.data(), 480, 335, 480, false);
   }
 
   // Reads the licence to its end with End in the viewer, accepts it and goes on.
   void ReadAcceptAndGoOn(WizardWindow& window, const std::string& shot) {
     ClickOn(window, kNext);
     ASSERT_EQ(window.Model().Page(), 2) << "the licence page was skipped";
-    auto* view = static_cast<RichTextView*>(WidgetOf(window, kLicenceView));
-    ClickAt(window, view->x() + 40, view->y() + 40);
-    PressKey(window, XK_End);
-    EXPECT_GT(view->ScrollTop(), 65536);
-    EXPECT_GE(view->ScrollTop() + view->h() - 4, view->ContentHeight());
+    const velva::ui::ScreenRect frame = window.Driver().Frame();
+    const velva::ui::ScreenRect view = velva::testing::ControlOf(window.Driver(), kLicenceView).rect;
+    velva::testing::ClickAt(window.Driver(), view.x - frame.x + 40, view.y - frame.y + 40);
+    velva::testing::PressKeys(window.Driver(), {Key::End});
+    Pump(window);
+    const ViewerSight sight = window.Sight(kLicenceView);
+    EXPECT_GT(sight.scrolledDown, 65536);
+    EXPECT_TRUE(sight.endShown);
+    EXPECT_FALSE(sight.scrollsSideways);
     Screenshot(window, shot);
-    EXPECT_FALSE(WidgetOf(window, kNext)->active());
+    EXPECT_FALSE(velva::testing::ControlOf(window.Driver(), kNext).enabled);
     ClickOn(window, kAccept);
     ClickOn(window, kNext);
     EXPECT_EQ(window.Model().Page(), 3);
@@ -145,6 +112,28 @@ TEST_F(WizardLicenceTest, ALicenceAboveTheOldEightMegabyteLimitIsShown) {
   auto window = Open();
   EXPECT_FALSE(window->LicenceTooLarge());
   ReadAcceptAndGoOn(*window, "licence_10_mb_end");
+}
+
+TEST_F(WizardLicenceTest, LongLinesWrapAndBlankLinesStay) {
+  std::string longLine;
+  for (int i = 0; i < 60; ++i) longLine += "Wort" + std::to_string(i) + " ";
+  Write("licence.txt", "Erste Zeile\r\n\r\n" + longLine + "\r\n\r\n\r\nLetzte Zeile \xC3\xA4\xC3\xB6\xC3\xBC\r\n");
+  auto window = Open();
+  ClickOn(*window, kNext);
+  ASSERT_EQ(window->Model().Page(), 2);
+  EXPECT_EQ(window->ViewerText(kLicenceView),
+            "Erste Zeile\n\n" + longLine + "\n\n\nLetzte Zeile \xC3\xA4\xC3\xB6\xC3\xBC");
+  const ViewerSight sight = window->Sight(kLicenceView);
+  EXPECT_FALSE(sight.scrollsSideways);
+  EXPECT_EQ(sight.scrolledDown, 0);
+}
+
+TEST_F(WizardLicenceTest, AnRtfLicenceKeepsItsParagraphs) {
+  Write("licence.rtf", "{\\rtf1\\ansi{\\b Lizenz}\\par\\par Gr\\'fc\\'dfe\\par}");
+  auto window = Open();
+  ClickOn(*window, kNext);
+  ASSERT_EQ(window->Model().Page(), 2);
+  EXPECT_EQ(window->ViewerText(kLicenceView), "Lizenz\n\nGr\xC3\xBC\xC3\x9F" "e");
 }
 
 TEST_F(WizardLicenceTest, ALicenceAboveTheLimitIsReportedNotSkipped) {

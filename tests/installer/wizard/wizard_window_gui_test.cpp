@@ -1,59 +1,60 @@
-// The wizard's window under X: every control at its place, the pages in turn
-// through real clicks (Next waits for "I accept"), the folder rule on focus
-// loss, a click during the installation that does nothing, and a package
-// without licence, readme or pictures.
-#include <gtest/gtest.h>  // before the X headers, whose macros it would meet
+// The wizard's window on the screen (under X and under Windows): every
+// control at its place, the pages in turn through real clicks (Next waits
+// for "I accept"), the folder rule on focus loss, a click during the
+// installation that does nothing, and a package without licence, readme or
+// pictures.
+#include <gtest/gtest.h>
 
-#include "installer/wizard/wizard_window.h"
-#include "platform/ui/fltk/window_driver.h"  // the wizard's FLTK widgets, where a test reads them
-
-#include <FL/Fl.H>
-#include <FL/Fl_Browser.H>
-#include <FL/Fl_Input.H>
-#include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
-#include <FL/x.H>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "installer/wizard/installation.h"
+#include "installer/wizard/wizard_window.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/message_box.h"
 #include "tests/installer/wizard/wizard_fakes.h"
 #include "tests/setup_common/test_environment.h"
-#include "tests/support/fltk_widgets.h"
 #include "tests/support/window_input.h"
-#include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
 using namespace velva::installer::control;
 using velva::installer::testing::CountingRequesters;
 using velva::installer::testing::RecordingActions;
-using velva::testing::CollectUnfitting;
+using velva::testing::Key;
 namespace fs = std::filesystem;
 
 namespace {
-
-// What the test driver does not show (pictures, colours, the viewers and
-// lists, a field's text) is read from the FLTK view itself.
-velva::ui::FltkWindowDriver& FltkView(WizardWindow& window) {
-  return static_cast<velva::ui::FltkWindowDriver&>(window.Driver());
-}
-Fl_Widget* WidgetOf(WizardWindow& window, int id) { return FltkView(window).Widget(id); }
 
 velva::ui::ControlState Control(WizardWindow& window, int id) {
   return velva::testing::ControlOf(window.Driver(), id);
 }
 
-// The labels, of every control and text of the window, that do not fit.
+// The labels, of every control and text of the window, that do not fit (the
+// text viewers scroll what they hold: it is no label).
 void CollectUnfittingLabels(WizardWindow& window, std::vector<std::string>& out) {
   for (int id : window.Driver().Controls())
-    if (velva::ui::ControlState c = Control(window, id); !c.labelFits) out.push_back(c.label);
+    if (velva::ui::ControlState c = Control(window, id); !c.labelFits && id != kLicenceView && id != kReadmeView)
+      out.push_back(c.label);
 }
 
-void Pump(int rounds = 8) {
-  for (int i = 0; i < rounds; ++i) Fl::wait(0.02);
+void Pump(WizardWindow& window, int rounds = 8) {
+  for (int i = 0; i < rounds; ++i) window.Driver().ProcessEvents(0.02);
+}
+
+// Whether the window shows a pixel near (r, g, b) inside control `id`.
+bool ShowsColour(WizardWindow& window, int id, int r, int g, int b) {
+  const std::vector<uint32_t> pixels = window.Snapshot();
+  const velva::ui::ScreenRect frame = window.Driver().Frame(), c = Control(window, id).rect;
+  for (int y = c.y - frame.y; y < c.y - frame.y + c.h; ++y)
+    for (int x = c.x - frame.x; x < c.x - frame.x + c.w; ++x) {
+      if (pixels.size() != 480u * 335u || x < 0 || y < 0 || x >= 480 || y >= 335) continue;
+      const uint32_t p = pixels[size_t(y) * 480 + size_t(x)];
+      if (std::abs(velva::gfx::Red(p) - r) < 24 && std::abs(velva::gfx::Green(p) - g) < 24 &&
+          std::abs(velva::gfx::Blue(p) - b) < 24)
+        return true;
+    }
+  return false;
 }
 
 struct Box {
@@ -86,7 +87,7 @@ const Box kPlaces[] = {
 class WizardWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!velva::ui::DisplayAvailable()) GTEST_SKIP() << "no X display";
+    if (!velva::ui::DisplayAvailable()) GTEST_SKIP() << "no display";
     folder_ = env_.Root() + "/setup/";
     fs::create_directories(folder_);
   }
@@ -111,8 +112,10 @@ class WizardWindowTest : public ::testing::Test {
   void DeliveredPackage() {
     Delivered();
     const std::string packaging = VELVA_TEST_DATA_DIR "/../../packaging/";
-    for (const char* name : {"setup.ini", "deutsch.lng"})
-      fs::copy_file(packaging + name, folder_ + name, fs::copy_options::overwrite_existing);
+    for (const char* name : {"setup.ini", "deutsch.lng"}) {
+      fs::remove(folder_ + name);  // mingw's copy_file does not overwrite
+      fs::copy_file(packaging + name, folder_ + name);
+    }
   }
 
   // `languageFile` "" gives the built-in English texts.
@@ -123,7 +126,7 @@ class WizardWindowTest : public ::testing::Test {
     settings_.textLanguage = languageFile.empty() ? 0 : 7;
     auto window = std::make_unique<WizardWindow>(settings_, texts_, folder_);
     window->Show();
-    Pump();
+    Pump(*window);
     return window;
   }
 
@@ -131,7 +134,7 @@ class WizardWindowTest : public ::testing::Test {
   void ClickOn(WizardWindow& window, int id) {
     ASSERT_TRUE(window.Driver().Control(id).has_value()) << id;
     velva::testing::ClickControl(window.Driver(), id);
-    Pump();
+    Pump(window);
   }
 
   // Install (button 8) runs the installation step with `actions`, flushing
@@ -147,26 +150,20 @@ class WizardWindowTest : public ::testing::Test {
     };
   }
 
-  // A key pressed in the wizard window, as the X server delivers it.
-  void Key(WizardWindow& window, KeySym key, bool shift = false) {
-    velva::testing::PressKey(velva::testing::XDisplay(), velva::testing::XWindowOf(window.Driver()), key, shift);
-    XSync(velva::testing::XDisplay(), False);
-    Pump();
+  // A key pressed in the wizard window, as the system delivers it.
+  void Press(WizardWindow& window, Key key, bool shift = false) {
+    velva::testing::PressKeys(window.Driver(), {key}, shift);
+    Pump(window);
   }
 
   // Saves what the window shows when VELVA_SCREENSHOTS names a folder.
   void Screenshot(WizardWindow& window, const std::string& name) {
     const char* dir = std::getenv("VELVA_SCREENSHOTS");
     if (!dir) return;
-    Pump();
-    FltkView(window).Window()->make_current();
-    uchar* rgb = fl_read_image(nullptr, 0, 0, 480, 335);
-    if (!rgb) return;
-    std::vector<velva::gfx::Pixel> pixels(480 * 335);
-    for (size_t i = 0; i < pixels.size(); ++i)
-      pixels[i] = velva::gfx::RGBA(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255);
-    delete[] rgb;
-    velva::gfx::WritePng(std::string(dir) + "/" + name + ".png", pixels.data(), 480, 335, 480, false);
+    Pump(window);
+    const std::vector<uint32_t> pixels = window.Snapshot();
+    ASSERT_EQ(pixels.size(), 480u * 335u) << name;
+    velva::gfx::WritePng(std::string(dir) + "/wizard_" + name + ".png", pixels.data(), 480, 335, 480, false);
   }
 
   velva::setup::testing::TestEnvironment env_;
@@ -190,9 +187,9 @@ TEST_F(WizardWindowTest, EveryControlAtItsPlace) {
     EXPECT_EQ(r.w, b.w) << b.id;
     EXPECT_EQ(r.h, b.h) << b.id;
   }
-  EXPECT_NE(WidgetOf(*window, kSidePicture)->image(), nullptr);
-  EXPECT_NE(WidgetOf(*window, kHeaderIcon)->image(), nullptr);
-  EXPECT_EQ(WidgetOf(*window, kLink)->labelcolor(), fl_rgb_color(0, 64, 128));
+  EXPECT_TRUE(window->ShowsPicture(kSidePicture));
+  EXPECT_TRUE(window->ShowsPicture(kHeaderIcon));
+  EXPECT_TRUE(ShowsColour(*window, kLink, 0, 64, 128));
 }
 
 TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
@@ -217,12 +214,17 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   Screenshot(*window, "3_settings");
 
   // The folder field's rule when it loses the focus to the next click.
-  auto* field = static_cast<Fl_Input*>(WidgetOf(*window, kFolderField));
   ClickOn(*window, kFolderField);
-  field->value("/srv/apps");
-  field->do_callback();
+  Press(*window, Key::Home);
+  Press(*window, Key::End, true);  // the whole text, replaced by what is typed
+  velva::testing::TypeText(window->Driver(), "/srv/apps");
+  Pump(*window);
+  EXPECT_EQ(window->Model().Text(kFolderField), "/srv/apps");
   ClickOn(*window, kMenuField);
-  EXPECT_STREQ(field->value(), "/srv/apps/Velvadeck");
+  EXPECT_EQ(window->Model().Text(kFolderField), "/srv/apps/Velvadeck");
+#ifdef _WIN32  // an edit control's text is its label there; FLTK's input has no label
+  EXPECT_EQ(Control(*window, kFolderField).label, "/srv/apps/Velvadeck");
+#endif
 
   ClickOn(*window, kNext);
   ASSERT_EQ(m.Page(), 4);
@@ -238,8 +240,7 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   RecordingActions actions;
   CountingRequesters ui;
   actions.duringProgramFiles = [&] {
-    velva::testing::Click(velva::testing::XDisplay(), velva::testing::XWindowOf(window->Driver()), 445, 318);
-    XSync(velva::testing::XDisplay(), False);
+    velva::testing::SystemClick(window->Driver(), 445, 318);
     window->Flush();
   };
   InstallThrough(*window, actions);
@@ -249,9 +250,9 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   EXPECT_TRUE(Control(*window, kFinish).visible);
   EXPECT_FALSE(Control(*window, kCancel).visible);
   EXPECT_TRUE(Control(*window, kRunBox).visible);
-  auto* log = static_cast<Fl_Browser*>(WidgetOf(*window, kLog));
-  EXPECT_GE(log->size(), 5);
-  EXPECT_STREQ(log->text(1), "Velvadeck  -  Version 0.15");
+  const std::vector<std::string> log = window->LogLines();
+  ASSERT_GE(log.size(), 5u);
+  EXPECT_EQ(log[0], "Velvadeck  -  Version 0.15");
   Screenshot(*window, "6_finished");
   ClickOn(*window, kRunBox);
   ClickOn(*window, kFinish);
@@ -264,8 +265,8 @@ TEST_F(WizardWindowTest, NoLicenceReadmeOrPicturesSkipsAndShowsNothing) {
   Write("broken.bmp", "BM this is not a bitmap");
   Write("licence.txt", "  \r\n\t\n");  // blanks only: no licence page
   auto window = Open();
-  EXPECT_EQ(WidgetOf(*window, kSidePicture)->image(), nullptr);
-  EXPECT_NE(WidgetOf(*window, kHeaderIcon)->image(), nullptr);  // the built-in icon
+  EXPECT_FALSE(window->ShowsPicture(kSidePicture));
+  EXPECT_TRUE(window->ShowsPicture(kHeaderIcon));  // the built-in icon
   EXPECT_FALSE(Control(*window, kLink).visible);
   ClickOn(*window, kNext);
   EXPECT_EQ(window->Model().Page(), 3);
@@ -297,7 +298,15 @@ TEST_F(WizardWindowTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
     }
     RecordingActions actions;
     CountingRequesters ui;
+    bool progressShown = false;
+    actions.duringProgramFiles = [&] {  // half the files written, as the file copier reports
+      m.SetProgress(1, 2);
+      window->Flush();
+      progressShown = Control(*window, kProgress).visible;
+      Screenshot(*window, tag + "installing");
+    };
     RunWizardInstallation(m, actions, ui, folder_);
+    EXPECT_TRUE(progressShown);
     window->Sync();
     CollectUnfittingLabels(*window, unfitting);
     Screenshot(*window, tag + "finished");
@@ -312,11 +321,9 @@ TEST_F(WizardWindowTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
 TEST_F(WizardWindowTest, NoCloseBoxAndACloseRequestBeforeInstallIsCancel) {
   Delivered();
   auto window = Open();
-  EXPECT_TRUE(velva::testing::AsksForNoCloseBox(
-      velva::testing::MotifHints(velva::testing::XDisplay(), velva::testing::XWindowOf(window->Driver()))));
-  velva::testing::SendCloseRequest(velva::testing::XDisplay(), velva::testing::XWindowOf(window->Driver()));
-  XSync(velva::testing::XDisplay(), False);
-  Pump();
+  EXPECT_FALSE(velva::testing::HasCloseBox(window->Driver()));
+  velva::testing::SendClose(window->Driver());
+  Pump(*window);
   EXPECT_TRUE(window->Model().Quit());
   EXPECT_TRUE(window->Model().Cancelled());
   EXPECT_TRUE(window->ClosedByRequest());
@@ -327,40 +334,40 @@ TEST_F(WizardWindowTest, KeyboardFollowsThePagesDefaultButton) {
   auto window = Open();
   WizardModel& m = window->Model();
   EXPECT_TRUE(Control(*window, kNext).focused);
-  Key(*window, XK_Return);
+  Press(*window, Key::Return);
   ASSERT_EQ(m.Page(), 2);
   EXPECT_TRUE(Control(*window, kAccept).focused);  // Next waits for the choice
-  Key(*window, XK_Return);
+  Press(*window, Key::Return);
   EXPECT_EQ(m.Page(), 2);
   EXPECT_TRUE(Control(*window, kAccept).focused);
-  Key(*window, XK_space);
+  Press(*window, Key::Space);
   EXPECT_TRUE(m.Checked(kAccept));
-  Key(*window, XK_Return);  // the focus stays on the option: Return is the default's
+  Press(*window, Key::Return);  // the focus stays on the option: Return is the default's
   ASSERT_EQ(m.Page(), 3);
   EXPECT_TRUE(Control(*window, kNext).focused);
-  Key(*window, XK_Tab, true);  // back to "< Back"
+  Press(*window, Key::Tab, true);  // back to "< Back"
   EXPECT_TRUE(Control(*window, kBack).focused);
-  Key(*window, XK_Return);  // the focused button, not the default
+  Press(*window, Key::Return);  // the focused button, not the default
   ASSERT_EQ(m.Page(), 2);
   EXPECT_TRUE(Control(*window, kNext).focused);
-  Key(*window, XK_Return);
+  Press(*window, Key::Return);
   ASSERT_EQ(m.Page(), 3);
   ClickOn(*window, kFolderField);  // Return in a field is the default button's
-  Key(*window, XK_Return);
+  Press(*window, Key::Return);
   ASSERT_EQ(m.Page(), 4);
-  Key(*window, XK_KP_Enter);
+  Press(*window, Key::KeypadEnter);
   ASSERT_EQ(m.Page(), 5);
   EXPECT_TRUE(Control(*window, kInstall).focused);
 
   RecordingActions actions;
   InstallThrough(*window, actions);
-  Key(*window, XK_Return);
+  Press(*window, Key::Return);
   ASSERT_TRUE(m.Installed());
   EXPECT_TRUE(Control(*window, kFinish).focused);
-  Key(*window, XK_Escape);  // no Cancel on the last page: nothing happens
+  Press(*window, Key::Escape);  // no Cancel on the last page: nothing happens
   EXPECT_FALSE(m.Quit());
   EXPECT_TRUE(window->Driver().Shown());
-  Key(*window, XK_Return);
+  Press(*window, Key::Return);
   EXPECT_TRUE(m.Quit());
   EXPECT_FALSE(m.Cancelled());
 }
@@ -373,7 +380,7 @@ TEST_F(WizardWindowTest, EscapeIsCancelWhereThePageOffersIt) {
       ClickOn(*window, kAccept);
       ClickOn(*window, kNext);
     }
-    Key(*window, XK_Escape);
+    Press(*window, Key::Escape);
     EXPECT_TRUE(window->Model().Quit()) << pages;
     EXPECT_TRUE(window->Model().Cancelled()) << pages;
     EXPECT_FALSE(window->ClosedByRequest()) << pages;
