@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "platform/os/file_changes.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/folders.h"
+#include "platform/os/utf8_path.h"
 #include "setup_common/script_host_support.h"
 
 namespace velva::setup::script_host {
@@ -149,7 +151,7 @@ int FolderExists(duk_context* ctx) {
 
 int CreateFolder(duk_context* ctx) {
   std::string path = PathArg(ctx, 0);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  while (path.size() > 1 && os::IsFolderSeparator(path.back())) path.pop_back();
   if (Exists(path)) return HostFail("File already exists: " + path);
   if (!os::CreateOneFolder(path)) return HostFail("Path not found: " + path);
   duk_push_string(ctx, path.c_str());
@@ -159,7 +161,8 @@ int CreateFolder(duk_context* ctx) {
 int CopyFile(duk_context* ctx) {
   std::string source = PathArg(ctx, 0);
   std::string target = PathArg(ctx, 1);
-  if (!target.empty() && target.back() == '/') target += fs::path(source).filename().string();
+  if (!target.empty() && os::IsFolderSeparator(target.back()))
+    target += os::Utf8Text(os::Utf8Path(source).filename());
   if (!FlagArg(ctx, 2, true) && Exists(target)) return HostFail("File already exists: " + target);
   if (os::KindOfPath(source) == os::PathKind::Missing) return HostFail("File not found: " + source);
   if (!os::CopyFileReplacing(source, target)) return HostFail("Permission denied: " + target);
@@ -176,7 +179,7 @@ int DeleteFile(duk_context* ctx) {
 
 int DeleteFolder(duk_context* ctx) {
   std::string path = PathArg(ctx, 0);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  while (path.size() > 1 && os::IsFolderSeparator(path.back())) path.pop_back();
   if (os::KindOfPath(path) != os::PathKind::Folder) return HostFail("Path not found: " + path);
   if (!os::RemoveFolderTree(path)) return HostFail("Permission denied: " + path);
   return 0;

@@ -71,7 +71,7 @@ std::vector<std::string> CommandArguments(duk_context* ctx) {
 int Run(duk_context* ctx) {
   std::vector<std::string> arguments = CommandArguments(ctx);
   bool wait = FlagArg(ctx, 2, false);
-  if (arguments.empty() || arguments[0].empty() || arguments[0][0] != '/')
+  if (arguments.empty() || !setup::IsAbsoluteFolderText(arguments[0]))
     return HostFail("Run: the program must be given by its full path");
   os::ProcessCommand command;
   command.arguments = arguments;

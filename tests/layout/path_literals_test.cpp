@@ -42,12 +42,7 @@ const std::set<std::pair<std::string, std::string>> kNoPath = {
 
 // Sources whose paths are still written with "/", each until it takes the
 // separator from the platform layer. Remove an entry once its file is clean.
-const std::set<std::string> kNotYetConverted = {
-    "installer/actions/program_files.cpp",   "installer/actions/shortcuts.cpp",
-    "installer/actions/user_task_files.cpp", "installer/actions/user_task_links.cpp",
-    "installer/actions/user_task_registry.cpp", "setup_common/script_file_system.cpp",
-    "setup_common/script_runner.cpp",        "setup_common/script_shell.cpp",
-};
+const std::set<std::string> kNotYetConverted = {};
 
 // The windows' views (fltk/, win32/) are not scanned.
 bool Exempt(const fs::path& relative) {

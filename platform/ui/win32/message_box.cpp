@@ -146,7 +146,8 @@ void CALLBACK WhenShown(HWND box, UINT, UINT_PTR timer, DWORD) {
   KillTimer(box, timer);
   Request* r = RequestOf(box);
   if (!r) return;
-  if (Observer()) Observer()(r->driver);
+  // A copy: the observer may end the watch (and so itself) while it runs.
+  if (auto observer = Observer()) observer(r->driver);
   if (r->whenShown && IsWindow(box)) r->whenShown(r->driver);
 }
 
