@@ -362,7 +362,8 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
 }
 
 // The chooser opens at the start folder, or at its nearest existing parent:
-// OK at once gives that folder; Cancel gives nothing.
+// OK at once (Return, which the default OK answers) gives that folder; a
+// click on Cancel gives nothing.
 TEST_F(RequesterWindowsTest, FolderChooserStartsAtTheFolderOkGivesItCancelNothing) {
   vt::TempFolder folder;
   const std::filesystem::path games = folder / "Spiele";
@@ -381,7 +382,9 @@ TEST_F(RequesterWindowsTest, FolderChooserStartsAtTheFolderOkGivesItCancelNothin
       shown = true;
       Settle(chooser);
       if (c.button == kFolderChooserCancel) Screenshot(chooser, "requester_folder");
-      vt::ClickControl(chooser, c.button);
+      EXPECT_TRUE(vt::ControlOf(chooser, c.button).visible);
+      if (c.button == kFolderChooserOk) vt::PressKeys(chooser, {Key::Return});
+      else vt::ClickControl(chooser, c.button);
     });
     std::string picked = ChooseFolder("Bitte wählen Sie ein Verzeichnis", Plain(c.start));
     WatchFolderChooser({});
