@@ -35,8 +35,10 @@ HWND Text(HWND parent, const std::string& text, int x, int y, int w, bool right,
                          font);
 }
 
+// Made after the lines it frames, so that it lies below them and does not
+// paint over them.
 HWND Frame(HWND parent, const std::string& caption, int y, int id, HFONT font) {
-  return ui::MakeControl(parent, L"BUTTON", caption, BS_GROUPBOX, 10, y, 320, 85, id, font);
+  return ui::MakeControl(parent, L"BUTTON", caption, BS_GROUPBOX | WS_CLIPSIBLINGS, 10, y, 320, 85, id, font);
 }
 
 // The question in "Arial" 8 bold, a point or two smaller where a language's
@@ -53,8 +55,6 @@ HWND Question(HWND parent, const std::string& text) {
 void FileBlock(FileVersionState& w, const InstallerTexts& texts, const FileVersionLines& file, int f) {
   HFONT font = win32::DialogFont();
   const int top = f == 0 ? 25 : 140;
-  w.driver.Set(f == 0 ? kFileVersionFrameCurrent : kFileVersionFrameOffered,
-               Frame(w.window, texts[50 + f], top - 20, kFrameIds[f], font));
   const std::string values[3] = {file.version, file.language, file.description};
   const int captions = f == 0 ? kFileVersionCaptionsCurrent : kFileVersionCaptionsOffered;
   for (int i = 0; i < 3; ++i) {
@@ -63,6 +63,8 @@ void FileBlock(FileVersionState& w, const InstallerTexts& texts, const FileVersi
     w.lines[kLineIds[f] + i] = line;
     w.driver.Set(kLineIds[f] + i, line);
   }
+  w.driver.Set(f == 0 ? kFileVersionFrameCurrent : kFileVersionFrameOffered,
+               Frame(w.window, texts[50 + f], top - 20, kFrameIds[f], font));
 }
 
 void MakeControls(FileVersionState& w, const InstallerTexts& texts, const FileVersionLines& current,
