@@ -1,40 +1,38 @@
 // The version lines of a file on this machine: its version resource, and
-// its date for a file without one.
-#include <time.h>
-
+// its date (creation, else last write) for a file without one.
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 
 #include "installer/actions/file_version_info.h"
 #include "installer/wizard/requester_windows.h"
-#include "platform/os/utf8_path.h"
+#include "platform/os/file_info.h"
+#include "platform/os/local_time.h"
 
 namespace velva::installer {
 
 namespace {
 
 std::optional<int64_t> FileDate(const std::string& path) {
-  std::error_code ec;
-  auto written = std::filesystem::last_write_time(os::Utf8Path(path), ec);
-  if (ec) return std::nullopt;
-  auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::seconds>(since).count();
+  os::FileInfo info;
+  if (!os::GetFileInfo(path, info)) return std::nullopt;
+  return info.lastWrite.seconds;
 }
 
+// Seconds east of UTC of this machine's local time at `seconds`.
 int64_t LocalOffset(int64_t seconds) {
-  time_t t = time_t(seconds);
-  tm local{};
-  if (localtime_r(&t, &local) == nullptr) return 0;
-  return local.tm_gmtoff;
+  os::LocalCalendarTime local;
+  if (!os::LocalTimeOf(seconds, local)) return 0;
+  using namespace std::chrono;
+  const year_month_day date{year(int(local.year)), month(unsigned(local.month)), day(unsigned(local.day))};
+  const int64_t localSeconds = int64_t(sys_days(date).time_since_epoch().count()) * 86400 +
+                               local.hour * 3600 + local.minute * 60 + local.second;
+  return localSeconds - seconds;
 }
 
 }  // namespace
 
 FileVersionLines FileVersionLinesOf(const std::string& path, const std::string& notAvailable) {
   std::optional<int64_t> date = FileDate(path);
-  return MakeFileVersionLines(ReadFileVersionInfo(path), date, date ? LocalOffset(*date) : 0,
-                              notAvailable);
+  return MakeFileVersionLines(ReadFileVersionInfo(path), date, date ? LocalOffset(*date) : 0, notAvailable);
 }
 
 }  // namespace velva::installer

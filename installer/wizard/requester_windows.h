@@ -101,7 +101,16 @@ FileVersionLines FileVersionLinesOf(const std::string& path, const std::string& 
 std::string ChooseFolder(const std::string& title, const std::string& start);
 
 // The folder chooser's words (buttons, check boxes, questions), which no
-// language file carries: German for `textLanguage` 7, else English.
+// language file carries: German for `textLanguage` 7, else English. Where
+// the chooser is the system's own, its words are the system's.
 void UseFolderChooserWords(int textLanguage);
+
+// The folder chooser's controls, as its test driver numbers them: OK and
+// Cancel, and every other control that carries a word from 100 on.
+enum FolderChooserControl : int { kFolderChooserOk = 1, kFolderChooserCancel = 2, kFolderChooserOthers = 100 };
+
+// For tests: `observer` runs once each folder chooser is on the screen; an
+// empty function ends it.
+void WatchFolderChooser(std::function<void(ui::WindowDriver&)> observer);
 
 }  // namespace velva::installer

@@ -5,6 +5,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Return_Button.H>
 #include <FL/fl_ask.H>
 #include <FL/Fl_Tree.H>
 #include <FL/x.H>
@@ -344,7 +345,42 @@ void FitButtonLabels(Fl_Group& group) {
   }
 }
 
+std::function<void(ui::WindowDriver&)>& ChooserObserver() {
+  static std::function<void(ui::WindowDriver&)> observer;
+  return observer;
+}
+
+// The chooser's labelled widgets under their test numbers: the return
+// button is OK, the one with the cancel word Cancel.
+void RegisterChooserWidgets(Fl_Group& group, ui::FltkWindowDriver& driver, int& next) {
+  for (int i = 0; i < group.children(); ++i) {
+    Fl_Widget* child = group.child(i);
+    const char* label = child->label();
+    if (dynamic_cast<Fl_Return_Button*>(child) && !driver.Widget(kFolderChooserOk)) {
+      driver.Set(kFolderChooserOk, child);
+    } else if (label && fl_cancel && std::string(label) == fl_cancel && !driver.Widget(kFolderChooserCancel)) {
+      driver.Set(kFolderChooserCancel, child);
+    } else if (label && *label) {
+      driver.Set(next++, child);
+    }
+    if (Fl_Group* inner = child->as_group()) RegisterChooserWidgets(*inner, driver, next);
+  }
+}
+
+void TellChooserObserver(Fl_Window& shown) {
+  auto observer = ChooserObserver();  // the observer may end itself
+  if (!observer) return;
+  ui::FltkWindowDriver driver(&shown);
+  int next = kFolderChooserOthers;
+  RegisterChooserWidgets(shown, driver, next);
+  observer(driver);
+}
+
 }  // namespace
+
+void WatchFolderChooser(std::function<void(ui::WindowDriver&)> observer) {
+  ChooserObserver() = std::move(observer);
+}
 
 void UseFolderChooserWords(int textLanguage) {
   const bool german = textLanguage == 7;
@@ -381,7 +417,9 @@ std::string ChooseFolder(const std::string& title, const std::string& start) {
                           Fl_File_Chooser::DIRECTORY, title.c_str());
   chooser.preview(0);
   chooser.show();
-  if (Fl_Window* shown = Fl::modal()) FitButtonLabels(*shown);
+  Fl_Window* shown = Fl::modal();
+  if (shown) FitButtonLabels(*shown);
+  if (shown) TellChooserObserver(*shown);
   while (chooser.shown()) Fl::wait();
   if (chooser.count() == 0 || !chooser.value()) return "";
   return chooser.value();

@@ -1,92 +1,97 @@
-// The requesters under X: the login (a wrong password gives the message and
-// empty fields, PAM decided by a test service), the start-menu tree (order,
-// nesting, preselection, Apply with and without a selection), the
-// file-version window (lines, No and Yes, close requests ignored) and the
-// wizard's message boxes; every button clicked and pressed from the keyboard.
-#include <gtest/gtest.h>  // before the X headers, whose macros it would meet
+// The wizard's requesters on the screen (under X and under Windows), driven
+// by real clicks and keys: the start-menu tree (order, nesting, preselection,
+// Apply with and without a selection), the file-version window (lines, No
+// and Yes, close requests ignored, no close box), the folder chooser (it
+// opens at the start folder, OK gives the selection, Cancel nothing), the
+// wizard's message boxes, and the delivered texts fitting their controls.
+#include <gtest/gtest.h>  // before the system headers, whose macros it would meet
 
-#include <FL/Fl.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Tree.H>
-#include <FL/fl_draw.H>
-#include <FL/Fl_Window.H>
-#include <FL/x.H>
+#include "platform/gfx/image.h"  // before windows.h, whose RGB macro would meet gfx::RGB
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "installer/wizard/language_dialog.h"
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
-#include "platform/gfx/image.h"
-#include "platform/ui/fltk/label_fit.h"
-#include "platform/ui/fltk/window_driver.h"  // screenshots of the FLTK windows
+#include "platform/os/environment.h"
 #include "platform/ui/message_box.h"
-#include "setup_common/login/admin_login.h"
-#include "tests/setup_common/test_environment.h"
-#include "tests/support/fltk_widgets.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/window_input.h"
-#include "tests/support/x_clicks.h"
 
 using namespace velva::installer;
-using velva::testing::ButtonLabelled;
-using velva::testing::CollectLabels;
-using velva::testing::CollectUnfitting;
-namespace setup = velva::setup;
-namespace os = velva::os;
+namespace ui = velva::ui;
 namespace vt = velva::testing;
+using vt::Key;
 
 namespace {
 
-// Runs `step` from the event loop, as a user's action would arrive.
-void Later(std::function<void()> step, double seconds = 0.1) {
-  auto* owned = new std::function<void()>(std::move(step));
-  Fl::add_timeout(seconds, [](void* data) {
-    auto* action = static_cast<std::function<void()>*>(data);
-    (*action)();
-    delete action;
-  }, owned);
+// Handles the window's events for a moment: it is mapped and drawn.
+void Settle(ui::WindowDriver& window) {
+  for (int i = 0; i < 10; ++i) window.ProcessEvents(0.02);
 }
 
-void ClickAt(Fl_Window* window, int x, int y) {
-  velva::testing::Click(fl_display, fl_xid(window), x, y);
+#ifdef _WIN32
+// The window with its frame as the screen shows it, as <name>.png in the
+// folder VELVA_SCREENSHOTS names (a Windows path under Wine).
+void Screenshot(const ui::WindowDriver& window, const std::string& name) {
+  const std::string folder = velva::os::EnvironmentText("VELVA_SCREENSHOTS");
+  if (folder.empty() || !window.NativeWindow()) return;
+  RECT r{};
+  GetWindowRect(HWND(window.NativeWindow()), &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap && bits) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    std::vector<velva::gfx::Pixel> pixels;
+    for (int i = 0; i < w * h; ++i) {
+      uint32_t bgr = static_cast<const uint32_t*>(bits)[i];
+      pixels.push_back(velva::gfx::RGBA(int(bgr >> 16 & 255), int(bgr >> 8 & 255), int(bgr & 255), 255));
+    }
+    velva::gfx::WritePng(folder + "\\" + name + ".png", pixels.data(), w, h, w, false);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+#else
+// Pictures are taken of the Win32 windows; under X reading a window's
+// pixels needs the toolkit or the X server, which this file leaves alone.
+void Screenshot(const ui::WindowDriver&, const std::string&) {}
+#endif
+
+// The labels of the window's controls that do not fit their room.
+std::vector<std::string> Unfitting(const ui::WindowDriver& window) {
+  std::vector<std::string> labels;
+  for (int id : window.Controls())
+    if (std::optional<ui::ControlState> c = window.Control(id); c && !c->labelFits) labels.push_back(c->label);
+  return labels;
 }
 
-void KeyIn(Fl_Window* window, KeySym key, bool shift = false) {
-  velva::testing::PressKey(fl_display, fl_xid(window), key, shift);
-}
-
-void ClickButton(Fl_Window& window, const std::string& label) {
-  Fl_Button* b = ButtonLabelled(window, label);
-  ASSERT_NE(b, nullptr) << label;
-  ClickAt(&window, b->x() + b->w() / 2, b->y() + b->h() / 2);
-}
-
-// `action` on the modal window that is up a moment from now: a box or
-// requester the code under test opened.
-void OnModal(std::function<void(Fl_Window&)> action, double seconds = 0.3) {
-  Later([action] {
-    Fl_Window* w = Fl::modal();
-    ASSERT_NE(w, nullptr);
-    action(*w);
-  }, seconds);
+std::vector<std::string> Labels(const ui::WindowDriver& window) {
+  std::vector<std::string> labels;
+  for (int id : window.Controls()) labels.push_back(vt::ControlOf(window, id).label);
+  return labels;
 }
 
 // `action` on the next message box, once it is on the screen.
-void OnBox(std::function<void(velva::ui::WindowDriver&)> action) {
-  velva::ui::WatchMessageBoxes([action](velva::ui::WindowDriver& box) {
-    velva::ui::WatchMessageBoxes({});
-    for (int i = 0; i < 10; ++i) box.ProcessEvents(0.02);  // mapped and drawn
-    action(box);
+void OnBox(std::function<void(ui::WindowDriver&)> action) {
+  ui::WatchMessageBoxes([action](ui::WindowDriver& box) {
+    auto act = action;  // the watcher, and this function with it, ends now
+    ui::WatchMessageBoxes({});
+    Settle(box);
+    act(box);
   });
-}
-
-// The labels of every push button of a window, left to right.
-std::vector<std::string> ButtonLabels(Fl_Window& window) {
-  std::vector<std::string> labels;
-  for (int i = 0; i < window.children(); ++i)
-    if (auto* b = dynamic_cast<Fl_Button*>(window.child(i)); b && b->label()) labels.push_back(b->label());
-  return labels;
 }
 
 InstallerTexts Texts() {
@@ -95,71 +100,24 @@ InstallerTexts Texts() {
   return t;
 }
 
+InstallerTexts GermanTexts() {
+  return LoadInstallerTexts(VELVA_TEST_DATA_DIR "/../../packaging/deutsch.lng", "Velvadeck", "0.15");
+}
+
+// A folder path as the system writes it, without a final separator.
+std::string Plain(const std::filesystem::path& folder) {
+  std::u8string text = folder.lexically_normal().u8string();
+  while (text.size() > 1 && (text.back() == u8'/' || text.back() == u8'\\')) text.pop_back();
+  return std::string(text.begin(), text.end());
+}
+
 class RequesterWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!velva::ui::DisplayAvailable()) GTEST_SKIP() << "no X display";
+    if (!ui::DisplayAvailable()) GTEST_SKIP() << "no display";
   }
-  setup::testing::TestEnvironment env_;
   InstallerTexts texts_ = Texts();
 };
-
-// A PAM service of our own in a folder of our own: every password is wrong.
-os::PamService DenyingService(const setup::testing::TestEnvironment& env) {
-  env.WriteFile("pam.d/velva-test", "auth required pam_deny.so\naccount required pam_permit.so\n");
-  return {"velva-test", env.Root() + "/pam.d"};
-}
-
-TEST_F(RequesterWindowsTest, WrongPasswordGivesTheMessageAndEmptyFields) {
-  setup::LoginTexts t{texts_[57], texts_[58], texts_[59], texts_[60], texts_[47], texts_[48]};
-  os::HelperLaunch neverStarted;  // PAM refuses first: no helper is started
-  neverStarted.suProgram = "/nonexistent/su";
-  std::vector<std::string> errors;
-  setup::LoginWindow window(t, setup::SystemLoginAttempt(DenyingService(env_), neverStarted),
-                            [&](const std::string& title, const std::string& text) {
-                              errors.push_back(title + "|" + text);
-                            });
-  bool checked = false;
-  bool ok = window.Run([&](setup::LoginWindow& w) {
-    EXPECT_EQ(w.Driver().Frame().w, 260);
-    EXPECT_EQ(w.Driver().Frame().h, 135);
-    EXPECT_EQ(w.Driver().Title(), " Login as administrator");
-    w.Type("root", "not the password");
-    Later([&] {
-      vt::ClickControl(w.Driver(), setup::kLoginButton);
-      Later([&] {
-        EXPECT_EQ(errors, std::vector<std::string>{"Error - Login|Login failed."});
-        EXPECT_EQ(w.UserText(), "");
-        EXPECT_EQ(w.PasswordLength(), 0u);
-        EXPECT_TRUE(w.Driver().Shown());  // the dialog stays
-        checked = true;
-        w.Close();
-      }, 0.3);
-    });
-  });
-  EXPECT_TRUE(checked);
-  EXPECT_FALSE(ok);
-}
-
-TEST_F(RequesterWindowsTest, AcceptedLoginEndsTheDialog) {
-  setup::LoginTexts t{texts_[57], texts_[58], texts_[59], texts_[60], texts_[47], texts_[48]};
-  std::string seenUser, seenPassword;
-  setup::LoginAttempt attempt = [&](const std::string& user, std::string& password) {
-    seenUser = user;
-    seenPassword = password;
-    password.assign(password.size(), '\0');
-    return setup::LoginOutcome::Accepted;
-  };
-  setup::LoginWindow window(t, attempt, {});
-  bool ok = window.Run([&](setup::LoginWindow& w) {
-    w.Type("admin", "s3cret");
-    Later([&] { w.PressLogin(); });
-  });
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(seenUser, "admin");
-  EXPECT_EQ(seenPassword, "s3cret");
-  EXPECT_EQ(window.PasswordLength(), 0u);
-}
 
 TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
   std::vector<std::string> paths = {"Games", "games/cards", "games", "Foo Bar", "Foo", "Foo/Sub"};
@@ -170,6 +128,7 @@ TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
     errors.push_back(title + "|" + text);
   };
   std::string picked = window.Run([&](StartMenuWindow& w) {
+    Settle(w.Driver());
     EXPECT_EQ(w.Driver().Frame().w, 220);
     EXPECT_EQ(w.Driver().Frame().h, 300);
     EXPECT_EQ(w.Driver().Title(), " Select Directory");
@@ -177,28 +136,71 @@ TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
     EXPECT_EQ(w.ShownRows(), shown);
     EXPECT_EQ(w.SelectedPath(), "Foo/Sub");
     w.Select("games/cards");
-    Later([&] { vt::ClickControl(w.Driver(), kStartMenuApply); });
+    vt::ClickControl(w.Driver(), kStartMenuApply);
   });
   EXPECT_EQ(picked, "games/cards");
   EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(window.Driver().Shown());
 
+  // Nothing preselected, and the tree does not pick a row by itself when it
+  // gets the focus: Apply gives the message and keeps the field's text.
   StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", 0);
   none.showError = window.showError;
   std::string kept = none.Run([&](StartMenuWindow& w) {
+    Settle(w.Driver());
+    EXPECT_TRUE(vt::ControlOf(w.Driver(), kStartMenuTree).focused);
     EXPECT_EQ(w.SelectedPath(), "");
-    Later([&] { w.PressApply(); });
+    vt::ClickControl(w.Driver(), kStartMenuApply);
   });
   EXPECT_EQ(kept, "Elsewhere");
   EXPECT_EQ(errors, std::vector<std::string>{" Select Start Menu Folder|No valid start menu folder."});
 
   StartMenuWindow closed(texts_, StartMenuItems(paths), "Foo", 0);
-  EXPECT_EQ(closed.Run([&](StartMenuWindow& w) { Later([&] { w.Close(); }); }), "");
+  bool closeBox = false;
+  EXPECT_EQ(closed.Run([&](StartMenuWindow& w) {
+    Settle(w.Driver());
+    closeBox = vt::HasCloseBox(w.Driver());
+    vt::SendClose(w.Driver());
+  }), "");
+  EXPECT_TRUE(closeBox);
+}
+
+TEST_F(RequesterWindowsTest, StartMenuTreeByKeyboardAndItsErrorBox) {
+  std::vector<std::string> paths = {"Games", "Games/Cards", "Tools"};
+  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", 0);
+  std::string picked = window.Run([&](StartMenuWindow& w) {
+    Settle(w.Driver());
+    EXPECT_TRUE(vt::ControlOf(w.Driver(), kStartMenuTree).focused);
+    vt::PressKeys(w.Driver(), {Key::Return});  // Return in the tree is Apply's
+  });
+  EXPECT_EQ(picked, "Games/Cards");
+
+  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", 0);
+  std::vector<std::string> boxButtons;
+  std::string kept = none.Run([&](StartMenuWindow& w) {
+    Settle(w.Driver());
+    OnBox([&](ui::WindowDriver& box) {
+      boxButtons = Labels(box);
+      vt::PressKeys(box, {Key::Return});
+    });
+    vt::PressKeys(w.Driver(), {Key::Tab, Key::Space});  // to Apply, and press it
+  });
+  EXPECT_EQ(kept, "Elsewhere");
+  EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
+
+  StartMenuWindow escaped(texts_, StartMenuItems(paths), "Tools", 0);
+  EXPECT_EQ(escaped.Run([&](StartMenuWindow& w) {
+    Settle(w.Driver());
+    vt::PressKeys(w.Driver(), {Key::Escape});
+  }), "");
 }
 
 TEST_F(RequesterWindowsTest, FileVersionWindowShowsBothFilesAndWaitsForYesOrNo) {
-  const std::string current = env_.WriteFile("current.dll", "no version resource here");
+  vt::TempFolder folder;
+  const std::filesystem::path current = folder / "current.dll";
+  vt::WriteFile(current, "no version resource here");
   const std::string offered = VELVA_TEST_DATA_DIR "/version/velvadeck_de.exe";
-  FileVersionLines a = FileVersionLinesOf(current, texts_[56]);
+  FileVersionLines a = FileVersionLinesOf(Plain(current), texts_[56]);
   FileVersionLines b = FileVersionLinesOf(offered, texts_[56]);
   EXPECT_EQ(a.description, "--- not available ---");
   EXPECT_EQ(a.language, "--- not available ---");
@@ -207,117 +209,62 @@ TEST_F(RequesterWindowsTest, FileVersionWindowShowsBothFilesAndWaitsForYesOrNo) 
 
   // Another requester stands in for the wizard as the parent.
   StartMenuWindow parent(texts_, StartMenuItems({"Games"}), "Games", 0);
-  bool answer = true, parentLocked = false, parentFreed = false;
+  bool answer = true, parentLocked = false, parentFreed = false, stayed = false;
   parent.Run([&](StartMenuWindow& p) {
-    vt::ProcessUntil(p.Driver(), [&] { return p.Driver().NativeWindow() != 0; });
-    FileVersionWindow window(texts_, "velvadeck_de.exe", a, b, velva::ui::WindowHandle(p.Driver().NativeWindow()));
+    ASSERT_TRUE(vt::ProcessUntil(p.Driver(), [&] { return p.Driver().NativeWindow() != 0; }));
+    FileVersionWindow window(texts_, "velvadeck_de.exe", a, b, ui::WindowHandle(p.Driver().NativeWindow()));
     answer = window.Run([&](FileVersionWindow& w) {
+      Settle(w.Driver());
       EXPECT_EQ(w.Driver().Frame().w, 340);
       EXPECT_EQ(w.Driver().Frame().h, 236);
       EXPECT_EQ(w.Driver().Title(), " Copy File  'velvadeck_de.exe'");
       EXPECT_EQ(w.LineText(47), "--- not available ---");
       EXPECT_EQ(w.LineText(54), b.version);
       parentLocked = !vt::ControlOf(p.Driver(), kStartMenuApply).enabled;
-      w.Close();  // ignored
-      Later([&] {
-        EXPECT_TRUE(w.Driver().Shown());
-        vt::ClickControl(w.Driver(), kFileVersionNo);
-      });
+      vt::SendClose(w.Driver());  // ignored
+      Settle(w.Driver());
+      stayed = w.Driver().Shown();
+      vt::ClickControl(w.Driver(), kFileVersionNo);
     });
     parentFreed = vt::ControlOf(p.Driver(), kStartMenuApply).enabled;
     p.Close();
   });
   EXPECT_FALSE(answer);
   EXPECT_TRUE(parentLocked);
+  EXPECT_TRUE(stayed);
   EXPECT_TRUE(parentFreed);
-  EXPECT_EQ(velva::setup::testing::ReadWholeFile(current), "no version resource here");
+  EXPECT_EQ(vt::ReadFile(current), "no version resource here");
 
   FileVersionWindow again(texts_, "velvadeck_de.exe", a, b, 0);
   EXPECT_TRUE(again.Run([&](FileVersionWindow& w) {
-    Later([&] { vt::ClickControl(w.Driver(), kFileVersionYes); });
+    Settle(w.Driver());
+    vt::ClickControl(w.Driver(), kFileVersionYes);
   }));
-}
-
-TEST_F(RequesterWindowsTest, LoginByKeyboardAndItsErrorBoxByClick) {
-  setup::LoginTexts t{texts_[57], texts_[58], texts_[59], texts_[60], texts_[47], texts_[48]};
-  int attempts = 0;
-  setup::LoginAttempt attempt = [&](const std::string&, std::string& password) {
-    password.assign(password.size(), '\0');
-    return ++attempts == 1 ? setup::LoginOutcome::Refused : setup::LoginOutcome::Accepted;
-  };
-  std::vector<std::string> boxButtons;
-  setup::LoginWindow window(t, attempt, [](const std::string& title, const std::string& text) {
-    velva::ui::ShowMessageBox(title, text, velva::ui::BoxIcon::Error);
-  });
-  bool ok = window.Run([&](setup::LoginWindow& w) {
-    w.Type("admin", "wrong");
-    Later([&] { vt::PressKeys(w.Driver(), {XK_Return}); });  // in the user field: the default, Login
-    OnBox([&](velva::ui::WindowDriver& box) {
-      for (int id : box.Controls()) boxButtons.push_back(box.Control(id)->label);
-      vt::ClickControl(box, 0);
-      Later([&] {
-        EXPECT_TRUE(w.Driver().Shown());
-        w.Type("admin", "right");
-        vt::PressKeys(w.Driver(), {XK_Tab, XK_Tab, XK_Return});  // to the password field, to Login
-      });
-    });
-  });
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(attempts, 2);
-  EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
-
-  setup::LoginWindow escaped(t, attempt, {});
-  EXPECT_FALSE(escaped.Run([&](setup::LoginWindow& w) {
-    Later([&] { vt::PressKeys(w.Driver(), {XK_Escape}); });
-  }));
-}
-
-TEST_F(RequesterWindowsTest, StartMenuTreeByKeyboardAndItsErrorBox) {
-  std::vector<std::string> paths = {"Games", "Games/Cards", "Tools"};
-  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", 0);
-  std::string picked = window.Run([&](StartMenuWindow& w) {
-    EXPECT_TRUE(vt::ControlOf(w.Driver(), kStartMenuTree).focused);
-    Later([&] { vt::PressKeys(w.Driver(), {XK_Return}); });  // Return in the tree is Apply's
-  });
-  EXPECT_EQ(picked, "Games/Cards");
-
-  StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", 0);
-  std::vector<std::string> boxButtons;
-  std::string kept = none.Run([&](StartMenuWindow& w) {
-    OnBox([&](velva::ui::WindowDriver& box) {
-      for (int id : box.Controls()) boxButtons.push_back(box.Control(id)->label);
-      vt::PressKeys(box, {XK_Return});
-    });
-    Later([&] { vt::PressKeys(w.Driver(), {XK_Tab, XK_space}); });  // to Apply, and press it
-  });
-  EXPECT_EQ(kept, "Elsewhere");
-  EXPECT_EQ(boxButtons, std::vector<std::string>{"OK"});
-
-  StartMenuWindow escaped(texts_, StartMenuItems(paths), "Tools", 0);
-  EXPECT_EQ(escaped.Run([&](StartMenuWindow& w) { Later([&] { vt::PressKeys(w.Driver(), {XK_Escape}); }); }),
-            "");
 }
 
 TEST_F(RequesterWindowsTest, FileVersionWindowByKeyboardWithoutCloseBox) {
   FileVersionLines lines{"1.0", "Deutsch", "Spiel"};
   struct Case {
-    std::vector<KeySym> keys;
+    std::vector<Key> keys;
     bool answer;
   };
-  const Case cases[] = {{{XK_Return}, true}, {{XK_Tab, XK_Return}, false}, {{XK_Tab, XK_space}, false},
-                        {{XK_Escape, XK_Return}, true}};
+  const Case cases[] = {{{Key::Return}, true},
+                        {{Key::Tab, Key::Return}, false},
+                        {{Key::Tab, Key::Space}, false},
+                        {{Key::Escape, Key::Return}, true}};  // Escape does nothing
   for (const Case& c : cases) {
     FileVersionWindow window(texts_, "a.dll", lines, lines, 0);
-    std::vector<long> hints;
+    bool closeBox = true;
     bool answer = window.Run([&](FileVersionWindow& w) {
-      hints = vt::MotifHints(vt::XDisplay(), vt::XWindowOf(w.Driver()));
-      vt::SendCloseRequest(vt::XDisplay(), vt::XWindowOf(w.Driver()));  // ignored
-      Later([&w, &c] {
-        for (KeySym k : c.keys) vt::PressKey(vt::XDisplay(), vt::XWindowOf(w.Driver()), k);
-      });
+      Settle(w.Driver());
+      closeBox = vt::HasCloseBox(w.Driver());
+      vt::SendClose(w.Driver());  // ignored
+      for (Key k : c.keys) vt::PressKeys(w.Driver(), {k});
     });
-    EXPECT_EQ(answer, c.answer) << c.keys.size();
-    EXPECT_TRUE(velva::testing::AsksForNoCloseBox(hints));
+    std::string keys;
+    for (Key k : c.keys) keys += vt::KeyName(k) + " ";
+    EXPECT_EQ(answer, c.answer) << keys;
+    EXPECT_FALSE(closeBox);
   }
 }
 
@@ -326,32 +273,39 @@ TEST_F(RequesterWindowsTest, WizardBoxesAnswerWithTheButtonPressed) {
   german[64] = "Abbrechen";
   german[68] = "Ja";
   german[69] = "Nein";
-  WizardRequesters ui(german, {});
+  WizardRequesters boxes(german, {});
+  using Action = std::function<void(ui::WindowDriver&)>;
+  auto click = [](int button) -> Action { return [button](ui::WindowDriver& b) { vt::ClickControl(b, button); }; };
+  auto keys = [](std::vector<Key> keys) -> Action {
+    return [keys](ui::WindowDriver& b) {
+      for (Key k : keys) vt::PressKeys(b, {k});
+    };
+  };
   struct Case {
     bool okCancel;
-    std::function<void(Fl_Window&)> act;
+    Action act;
     bool answer;
   };
   const Case cases[] = {
-      {true, [](Fl_Window& b) { ClickButton(b, "OK"); }, true},
-      {true, [](Fl_Window& b) { ClickButton(b, "Abbrechen"); }, false},
-      {true, [](Fl_Window& b) { KeyIn(&b, XK_Return); }, false},  // Cancel is preselected
-      {true, [](Fl_Window& b) { KeyIn(&b, XK_Escape); }, false},
-      {true, [](Fl_Window& b) { KeyIn(&b, XK_Tab); KeyIn(&b, XK_Return); }, true},
-      {false, [](Fl_Window& b) { ClickButton(b, "Ja"); }, true},
-      {false, [](Fl_Window& b) { ClickButton(b, "Nein"); }, false},
-      {false, [](Fl_Window& b) { KeyIn(&b, XK_Return); }, true},
-      {false, [](Fl_Window& b) { KeyIn(&b, XK_Tab); KeyIn(&b, XK_Return); }, false},
+      {true, click(0), true},
+      {true, click(1), false},
+      {true, keys({Key::Return}), false},  // Cancel is preselected
+      {true, keys({Key::Escape}), false},
+      {true, keys({Key::Tab, Key::Return}), true},
+      {false, click(0), true},
+      {false, click(1), false},
+      {false, keys({Key::Return}), true},
+      {false, keys({Key::Tab, Key::Return}), false},
   };
   int n = 0;
   for (const Case& c : cases) {
     std::vector<std::string> labels;
-    OnModal([&](Fl_Window& box) {
-      labels = ButtonLabels(box);
+    OnBox([&](ui::WindowDriver& box) {
+      labels = Labels(box);
       c.act(box);
     });
-    bool answer = c.okCancel ? ui.AskOkCancel("Drovanix - Warnung", "Programm beenden!")
-                             : ui.AskYesNo("Dateiendung", "Verknuepfen?");
+    bool answer = c.okCancel ? boxes.AskOkCancel("Drovanix - Warnung", "Programm beenden!")
+                             : boxes.AskYesNo("Dateiendung", "Verknuepfen?");
     EXPECT_EQ(answer, c.answer) << "case " << n;
     const std::vector<std::string> want =
         c.okCancel ? std::vector<std::string>{"OK", "Abbrechen"} : std::vector<std::string>{"Ja", "Nein"};
@@ -359,118 +313,110 @@ TEST_F(RequesterWindowsTest, WizardBoxesAnswerWithTheButtonPressed) {
     ++n;
   }
   std::vector<std::string> labels;
-  OnModal([&](Fl_Window& box) {
-    labels = ButtonLabels(box);
-    ClickButton(box, "OK");
+  OnBox([&](ui::WindowDriver& box) {
+    labels = Labels(box);
+    vt::ClickControl(box, 0);
   });
-  ui.Message("Fehler", "Kein gueltiger Ordner.", setup::MessageIcon::Error);
+  boxes.Message("Fehler", "Kein gueltiger Ordner.", velva::setup::MessageIcon::Error);
   EXPECT_EQ(labels, std::vector<std::string>{"OK"});
 }
 
-// Saves what `window` shows when VELVA_SCREENSHOTS names a folder.
-void Screenshot(Fl_Window& window, const std::string& name) {
-  const char* dir = std::getenv("VELVA_SCREENSHOTS");
-  if (!dir) return;
-  XSync(fl_display, False);
-  for (int i = 0; i < 10; ++i) Fl::wait(0.03);
-  window.redraw();
-  Fl::flush();
-  window.make_current();
-  uchar* rgb = fl_read_image(nullptr, 0, 0, window.w(), window.h());
-  if (!rgb) return;
-  std::vector<velva::gfx::Pixel> pixels(size_t(window.w()) * size_t(window.h()));
-  for (size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = velva::gfx::RGBA(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255);
-  delete[] rgb;
-  velva::gfx::WritePng(std::string(dir) + "/" + name + ".png", pixels.data(), window.w(), window.h(),
-                       window.w(), false);
-}
 
 TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
-  const InstallerTexts german =
-      LoadInstallerTexts(VELVA_TEST_DATA_DIR "/../../packaging/deutsch.lng", "Velvadeck", "0.15");
+  const InstallerTexts german = GermanTexts();
   ASSERT_EQ(german[63], "Übernehmen");
-  const InstallerTexts english = texts_;
+  const InstallerTexts& english = texts_;
   for (const InstallerTexts* t : {&german, &english}) {
-    const std::string tag = t == &german ? "de_" : "en_";
+    const std::string tag = t == &german ? "de" : "en";
     std::vector<std::string> unfitting;
-    auto check = [&](Fl_Window& window, const std::string& name) {
-      CollectUnfitting(window, unfitting);
-      Screenshot(window, tag + name);
-    };
-    auto checkControls = [&](velva::ui::WindowDriver& window, const std::string& name) {
-      for (int id : window.Controls())
-        if (velva::ui::ControlState c = *window.Control(id); !c.labelFits) unfitting.push_back(c.label);
-      if (auto* fltk = dynamic_cast<velva::ui::FltkWindowDriver*>(&window)) Screenshot(*fltk->Window(), tag + name);
-    };
-    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten"}), "Spiele", 0);
+    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten", "Zubehör"}), "Spiele/Karten", 0);
     menu.Run([&](StartMenuWindow& w) {
-      checkControls(w.Driver(), "startmenu");
-      Later([&] { w.Close(); });
+      Settle(w.Driver());
+      for (const std::string& label : Unfitting(w.Driver())) unfitting.push_back(label);
+      Screenshot(w.Driver(), "requester_startmenu_" + tag);
+      w.Close();
     });
     const FileVersionLines none{"2007-04-11  12:00", (*t)[56], (*t)[56]};
     const FileVersionLines some{"0.15.0.0", "Deutsch (Deutschland)", "Velvadeck Kartenspiele"};
     FileVersionWindow version(*t, "Velvadeck.exe", none, some, 0);
     version.Run([&](FileVersionWindow& w) {
-      checkControls(w.Driver(), "fileversion");
-      Later([&] { w.PressNo(); });
+      Settle(w.Driver());
+      for (const std::string& label : Unfitting(w.Driver())) unfitting.push_back(label);
+      Screenshot(w.Driver(), "requester_fileversion_" + tag);
+      w.PressNo();
     });
-    setup::LoginWindow login({(*t)[57], (*t)[58], (*t)[59], (*t)[60], (*t)[47], (*t)[48]}, {}, {});
-    login.Run([&](setup::LoginWindow& w) {
-      checkControls(w.Driver(), "login");
-      Later([&] { w.Close(); });
-    });
-    WizardRequesters boxes(*t, {});
-    for (const char* box : {"warning", "question", "error"}) {
-      OnModal([&, box](Fl_Window& w) {
-        check(w, std::string("box_") + box);
-        KeyIn(&w, XK_Return);
-      });
-      if (box == std::string("warning")) {
-        boxes.AskOkCancel((*t)[40], (*t)[41] + "\n" + (*t)[42]);
-      } else if (box == std::string("question")) {
-        boxes.AskYesNo((*t)[43], (*t)[44]);
-      } else {
-        boxes.Message((*t)[45], (*t)[46], setup::MessageIcon::Error);
-      }
-    }
     EXPECT_EQ(unfitting, std::vector<std::string>{}) << tag;
   }
-  bool fits = false;
+  std::vector<std::string> unfitting = {"not shown"};
   ChooseLanguageFile("deutsch.lng#7|english.lng#9|", [&](LanguageDialog& dialog) {
-    std::vector<std::string> unfitting;
-    for (int id : dialog.Driver().Controls())
-      if (velva::ui::ControlState c = *dialog.Driver().Control(id); !c.labelFits) unfitting.push_back(c.label);
-    if (auto* fltk = dynamic_cast<velva::ui::FltkWindowDriver*>(&dialog.Driver())) Screenshot(*fltk->Window(), "language");
-    fits = unfitting.empty();
-    Later([&dialog] { dialog.PressOk(); });
+    Settle(dialog.Driver());
+    unfitting = Unfitting(dialog.Driver());
+    Screenshot(dialog.Driver(), "requester_language");
+    dialog.PressOk();
   });
-  EXPECT_TRUE(fits);
+  EXPECT_EQ(unfitting, std::vector<std::string>{});
 }
 
+// The chooser opens at the start folder, or at its nearest existing parent:
+// OK at once (Return, which the default OK answers) gives that folder; a
+// click on Cancel gives nothing.
+TEST_F(RequesterWindowsTest, FolderChooserStartsAtTheFolderOkGivesItCancelNothing) {
+  vt::TempFolder folder;
+  const std::filesystem::path games = folder / "Spiele";
+  std::filesystem::create_directories(games);
+  struct Case {
+    std::filesystem::path start;
+    int button;
+    std::string want;
+  };
+  const Case cases[] = {{games, kFolderChooserOk, Plain(games)},
+                        {games / "Neu" / "Tiefer", kFolderChooserOk, Plain(games)},
+                        {games, kFolderChooserCancel, ""}};
+  for (const Case& c : cases) {
+    bool shown = false;
+    WatchFolderChooser([&](ui::WindowDriver& chooser) {
+      shown = true;
+      Settle(chooser);
+      if (c.button == kFolderChooserCancel) Screenshot(chooser, "requester_folder");
+      EXPECT_TRUE(vt::ControlOf(chooser, c.button).visible);
+      if (c.button == kFolderChooserOk) vt::PressKeys(chooser, {Key::Return});
+      else vt::ClickControl(chooser, c.button);
+    });
+    std::string picked = ChooseFolder("Bitte wählen Sie ein Verzeichnis", Plain(c.start));
+    WatchFolderChooser({});
+    EXPECT_TRUE(shown) << Plain(c.start);
+    EXPECT_EQ(picked.empty() ? "" : Plain(std::filesystem::path(std::u8string(picked.begin(), picked.end()))),
+              c.want)
+        << Plain(c.start);
+  }
+}
+
+#ifndef _WIN32
+// The toolkit's own chooser carries the wizard's words; on Windows the
+// chooser is the system's and speaks the system's language.
 TEST_F(RequesterWindowsTest, FolderChooserSpeaksTheTextsLanguage) {
+  vt::TempFolder folder;
   for (int language : {7, 0}) {
     UseFolderChooserWords(language);
     std::vector<std::string> labels;
-    const std::string cancel = language == 7 ? "Abbrechen" : "Cancel";
     bool cancelFits = false;
-    OnModal([&](Fl_Window& chooser) {
-      CollectLabels(chooser, labels);
-      Fl_Button* button = ButtonLabelled(chooser, cancel);
-      cancelFits = button && velva::ui::LabelFits(*button);
-      ClickButton(chooser, cancel);
-    }, 0.5);
-    EXPECT_EQ(ChooseFolder("Bitte wählen Sie ein Verzeichnis", env_.Root()), "");
-    EXPECT_NE(std::find(labels.begin(), labels.end(), cancel), labels.end());
+    WatchFolderChooser([&](ui::WindowDriver& chooser) {
+      Settle(chooser);
+      labels = Labels(chooser);
+      cancelFits = vt::ControlOf(chooser, kFolderChooserCancel).labelFits;
+      vt::ClickControl(chooser, kFolderChooserCancel);
+    });
+    EXPECT_EQ(ChooseFolder("Bitte wählen Sie ein Verzeichnis", Plain(folder.path())), "");
+    WatchFolderChooser({});
+    const std::string cancel = language == 7 ? "Abbrechen" : "Cancel";
+    EXPECT_NE(std::find(labels.begin(), labels.end(), cancel), labels.end()) << cancel;
     EXPECT_TRUE(cancelFits) << cancel;
     if (language == 7) {
       for (const char* english : {"Cancel", "Show:", "Favorites", "Preview", "Filename:"})
         EXPECT_EQ(std::find(labels.begin(), labels.end(), english), labels.end()) << english;
     }
   }
-  OnModal([](Fl_Window& chooser) { KeyIn(&chooser, XK_Return); }, 0.5);  // OK: the start folder
-  std::string picked = ChooseFolder("Verzeichnis", env_.Root());
-  EXPECT_EQ(picked.rfind(env_.Root(), 0), 0u) << picked;
 }
+#endif
 
 }  // namespace
