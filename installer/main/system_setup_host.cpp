@@ -10,9 +10,9 @@
 #include "installer/wizard/installation.h"
 #include "installer/wizard/requester_windows.h"
 #include "installer/wizard/wizard_requesters.h"
-#include "installer/wizard/fltk/wizard_fonts.h"
 #include "installer/wizard/rich_text.h"
 #include "installer/wizard/wizard_window.h"
+#include "platform/gfx/app_fonts.h"
 #include "platform/os/termination.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/termination_watch.h"
@@ -52,13 +52,13 @@ class SystemSetupHost : public SetupHost {
       folderCleanup_.emplace([folder = r.setupFolder] { installer::RemoveSetupFolder(folder); });
     os::EndProcessIfRequested();  // the package may be large: a request stops its unpacking
     // Before the language dialog, the first window that draws text.
-    if (windows_ && !r.setupFolder.empty()) UseSetupFolderFonts(r.setupFolder);
+    if (windows_ && !r.setupFolder.empty()) gfx::UseApplicationFonts(r.setupFolder);
     return r.setupFolder;
   }
 
   void RemoveSetupFolder(const std::string& folder) override {
     if (folder.empty()) return;
-    ForgetSetupFolderFonts();  // the restart question may still draw text
+    gfx::ForgetApplicationFonts();  // the restart question may still draw text
     installer::RemoveSetupFolder(folder);
     folderCleanup_.reset();
   }

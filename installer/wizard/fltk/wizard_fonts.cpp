@@ -2,7 +2,6 @@
 
 #include <FL/Fl.H>
 
-#include "platform/gfx/app_fonts.h"
 
 namespace velva::installer {
 
@@ -22,12 +21,6 @@ void Register() {
 }
 
 }  // namespace
-
-int UseSetupFolderFonts(const std::string& setupFolder) {
-  return gfx::UseApplicationFonts(setupFolder);
-}
-
-void ForgetSetupFolderFonts() { gfx::ForgetApplicationFonts(); }
 
 Fl_Fontsize PointsToPixels(int points) { return Fl_Fontsize((points * 96 + 36) / 72); }
 

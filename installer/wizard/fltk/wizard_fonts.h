@@ -24,16 +24,6 @@ WizardFont GetWizardFont(int number);
 // file-version question.
 WizardFont SystemBoldFont();
 
-// Makes the .ttf/.otf files unpacked into the setup folder (absolute, final
-// "/") fontconfig application fonts, so the wizard draws with its own Liberation
-// Sans where the machine lacks it. Call before the first window; a folder
-// without font files changes nothing. Returns the number of faces added.
-int UseSetupFolderFonts(const std::string& setupFolder);
-
-// Before the setup folder is removed: text drawn afterwards no longer looks
-// for font files there (fonts already opened keep drawing).
-void ForgetSetupFolderFonts();
-
 // Pixels of a point size at 96 dots per inch.
 Fl_Fontsize PointsToPixels(int points);
 
