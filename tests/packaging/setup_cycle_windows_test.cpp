@@ -11,11 +11,13 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/os/process.h"
 #include "platform/os/special_folders.h"
@@ -55,7 +57,7 @@ std::string KnownFolder(REFKNOWNFOLDERID id) {
   return result;
 }
 
-os::ProcessResult Run(std::vector<std::string> arguments, const std::string& folder = "") {
+os::ProcessResult RunProgram(std::vector<std::string> arguments, const std::string& folder = "") {
   os::ProcessCommand command;
   command.arguments = std::move(arguments);
   command.workingFolder = folder;
@@ -100,6 +102,11 @@ Link ReadLink(const std::string& file) {
   return link;
 }
 
+std::string WithoutFinalSeparator(std::string path) {
+  while (!path.empty() && path.back() == '\\') path.pop_back();
+  return path;
+}
+
 bool GoneWithin(const std::string& file, int seconds) {
   for (int i = 0; i < seconds * 10; ++i) {
     if (!fs::exists(U8(file))) return true;
@@ -112,11 +119,11 @@ bool GoneWithin(const std::string& file, int seconds) {
 TEST(WindowsSetupProgram, ExtractsItsPackageAndShowsTheConfiguration) {
   const std::string folder = WindowsPath(fs::temp_directory_path().string()) + "\\velvadeck-setup-folder";
   fs::remove_all(U8(folder));
-  os::ProcessResult extract = Run({WindowsPath(SETUP_PROGRAM), "--extract-only", folder});
+  os::ProcessResult extract = RunProgram({WindowsPath(SETUP_PROGRAM), "--extract-only", folder});
   ASSERT_EQ(extract.end.exitCode, 0) << extract.output << extract.errors;
   for (const char* name : {"setup.ini", "deutsch.lng", "side.bmp", "header.ico", "licence.txt", "setup.pck"})
     EXPECT_TRUE(fs::is_regular_file(U8(folder + "\\" + name))) << name;
-  os::ProcessResult show = Run({WindowsPath(SETUP_PROGRAM), "--show-config", folder});
+  os::ProcessResult show = RunProgram({WindowsPath(SETUP_PROGRAM), "--show-config", folder});
   ASSERT_EQ(show.end.exitCode, 0) << show.output << show.errors;
   for (const char* line : {"Titel = Velvadeck", "Version = 0.15", "ProgExe = Velvadeck.exe", "Bitmap = side.bmp",
                            "DefaultDir = %ProgramFiles%\\Drovanix\\Velvadeck"})
@@ -131,7 +138,7 @@ TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
   const std::string install = programFiles + "\\Drovanix\\Velvadeck\\";
   ASSERT_FALSE(fs::exists(U8(install))) << "left over from an earlier run: " << install;
 
-  os::ProcessResult setup = Run({WindowsPath(SETUP_PROGRAM), "/Q"});
+  os::ProcessResult setup = RunProgram({WindowsPath(SETUP_PROGRAM), "/Q"});
   ASSERT_TRUE(setup.started) << setup.startError;
   ASSERT_EQ(setup.end.exitCode, 0) << setup.output << setup.errors;
   for (const char* name : {"Velvadeck.exe", "Uninstall.exe", "uninstall.dat", "licence.txt",
@@ -146,23 +153,23 @@ TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
     Link link = ReadLink(file);
     EXPECT_EQ(link.target, install + "Velvadeck.exe") << file;
     EXPECT_EQ(link.arguments, "") << file;
-    EXPECT_EQ(link.folder + "\\", install) << file;
+    EXPECT_EQ(WithoutFinalSeparator(link.folder), WithoutFinalSeparator(install)) << file;
   }
 
   // The uninstall entry, as the system's own tool lists it.
-  os::ProcessResult query = Run({"C:\\windows\\system32\\reg.exe", "query", kUninstallKey});
+  os::ProcessResult query = RunProgram({"C:\\windows\\system32\\reg.exe", "query", kUninstallKey});
   ASSERT_EQ(query.end.exitCode, 0) << query.output << query.errors;
   for (const std::string& value : {std::string("DisplayName    REG_SZ    Velvadeck  0.15"),
                                    "UninstallString    REG_SZ    " + install + "Uninstall.exe",
                                    "DisplayIcon    REG_SZ    " + install + "Velvadeck.exe",
-                                   std::string("Publisher    REG_SZ    Drovanix Spielesoftware")})
+                                   std::string("URLInfoAbout    REG_SZ    https://velvadeck.drovanix.example/")})
     EXPECT_NE(query.output.find(value), std::string::npos) << value << "\n" << query.output;
 
   // The game from the shortcut's target: one move, its preferences kept there.
   const std::string script = WindowsPath(fs::temp_directory_path().string()) + "\\velvadeck-move.script";
   std::ofstream(U8(script), std::ios::binary) << kMoveScript;
   Link start = ReadLink(menuLink);
-  os::ProcessResult game = Run({start.target, "--headless", "--seed", "7", "--script", script}, start.folder);
+  os::ProcessResult game = RunProgram({start.target, "--headless", "--seed", "7", "--script", script}, start.folder);
   fs::remove(U8(script));
   ASSERT_EQ(game.end.exitCode, 0) << game.output << game.errors;
   EXPECT_NE(game.output.find("\"moves\":0"), std::string::npos) << game.output;
@@ -170,14 +177,21 @@ TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
   EXPECT_TRUE(fs::is_regular_file(U8(install + "velvapyramid.pref")));
 
   // The removal; the batch file ends what a running program cannot.
-  os::ProcessResult removal = Run({install + "Uninstall.exe", "/Q"});
+  os::ProcessResult removal = RunProgram({install + "Uninstall.exe", "/Q"});
   ASSERT_EQ(removal.end.exitCode, 0) << removal.output << removal.errors;
   EXPECT_TRUE(GoneWithin(install + "Uninstall.exe", 20));
   EXPECT_TRUE(GoneWithin(install + "~~uninst.bat", 5));
   EXPECT_FALSE(fs::exists(U8(install + "Velvadeck.exe")));
   EXPECT_FALSE(fs::exists(U8(desktopLink)));
   EXPECT_FALSE(fs::exists(U8(menuLink)));
-  EXPECT_NE(Run({"C:\\windows\\system32\\reg.exe", "query", kUninstallKey}).end.exitCode, 0);
+  EXPECT_NE(RunProgram({"C:\\windows\\system32\\reg.exe", "query", kUninstallKey}).end.exitCode, 0);
+
+  // Only the game's preferences stay, on purpose; the test takes them away.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(U8(install))) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"velvapyramid.pref", "velvapyramid.pref.lock"}));
+  fs::remove_all(U8(programFiles + "\\Drovanix"));
   CoUninitialize();
 }
 

@@ -6,7 +6,8 @@
 // folder, each page is saved there as a picture.
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include "tests/support/win32_program.h"  // before the system's headers (see there)
+
 #include <shlobj.h>
 
 #include <filesystem>
@@ -15,7 +16,6 @@
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
 #include "setup_common/ini_file.h"
-#include "tests/support/win32_program.h"
 
 namespace fs = std::filesystem;
 namespace os = velva::os;

@@ -3,6 +3,9 @@
 // the control under a point of the window's inside, a picture of the window.
 #pragma once
 
+// The renderer's colour names first: the system's headers define RGB as a macro.
+#include "platform/gfx/image.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -10,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/gfx/image.h"
 
 namespace velva::testing {
 
