@@ -74,7 +74,8 @@ inline void ClickInside(HWND window, int x, int y) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
-// The window as it is on the screen, frame included, as a PNG file.
+// The window as it is on the screen (it must be in front), frame included,
+// as a PNG file.
 inline bool SaveWindowPicture(HWND window, const std::string& path) {
   RECT r{};
   GetWindowRect(window, &r);
@@ -86,7 +87,9 @@ inline bool SaveWindowPicture(HWND window, const std::string& path) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  if (!PrintWindow(window, dc, 0)) BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  // From the screen: another process's window does not draw itself into our
+  // device context here.
+  BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
   std::vector<gfx::Pixel> pixels(size_t(w) * size_t(h));
   const auto* bgra = static_cast<const uint8_t*>(bits);
   for (size_t i = 0; i < pixels.size(); ++i)
