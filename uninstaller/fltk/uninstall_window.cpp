@@ -49,26 +49,6 @@ ui::DialogButton* Button(int x, int y, int w, int h, const std::string& text, bo
 
 }  // namespace
 
-void WindowPrompts::Error(const std::string& title, const std::string& text) {
-  ui::ShowMessageBox(title, text, ui::BoxIcon::Error);
-}
-
-void WindowPrompts::Warning(const std::string& title, const std::string& text) {
-  ui::ShowMessageBox(title, text, ui::BoxIcon::Warning);
-}
-
-// The login window shared with the installer, in the uninstaller's words. A
-// successful login starts the privileged helper; removals this process may
-// not do are retried through it.
-bool WindowPrompts::AdminLogin() {
-  if (texts_ == nullptr) return false;
-  const UninstallerTexts& t = *texts_;
-  setup::LoginTexts texts{t[kLoginTitle], t[kLoginUser], t[kLoginPassword], t[kLoginButton], t[kLoginErrorTitle],
-                          t[kLoginError]};
-  return setup::RunAdminLogin(texts, setup::SystemLoginAttempt(os::PamService{},
-                                                               setup::DefaultHelperLaunch(os::ProgramPath())));
-}
-
 struct UninstallWindow::Widgets {
   std::unique_ptr<Fl_Double_Window> window;
   std::unique_ptr<Fl_RGB_Image> icon;

@@ -95,26 +95,6 @@ HBRUSH WhiteBrush() { return HBRUSH(GetStockObject(WHITE_BRUSH)); }
 
 }  // namespace
 
-void WindowPrompts::Error(const std::string& title, const std::string& text) {
-  ui::ShowMessageBox(title, text, ui::BoxIcon::Error);
-}
-
-void WindowPrompts::Warning(const std::string& title, const std::string& text) {
-  ui::ShowMessageBox(title, text, ui::BoxIcon::Warning);
-}
-
-// The login window shared with the installer, in the uninstaller's words. A
-// successful login gives this process the administrator's rights; removals
-// it may not do are retried with them.
-bool WindowPrompts::AdminLogin() {
-  if (texts_ == nullptr) return false;
-  const UninstallerTexts& t = *texts_;
-  setup::LoginTexts texts{t[kLoginTitle], t[kLoginUser], t[kLoginPassword], t[kLoginButton], t[kLoginErrorTitle],
-                          t[kLoginError]};
-  return setup::RunAdminLogin(texts, setup::SystemLoginAttempt(os::PamService{},
-                                                               setup::DefaultHelperLaunch(os::ProgramPath())));
-}
-
 struct UninstallWindow::Widgets {
   HWND window = nullptr;
   HWND ok = nullptr;

@@ -109,24 +109,11 @@ class WizardFrame : public Fl_Double_Window {
 
 void FillViewersSoon(void* window);
 
-bool NonEmptyFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
-}
-
 std::string WindowTitle(const SetupSettings& s) {
   return " " + s.titel + (s.version.empty() ? "" : " " + s.version);
 }
 
 }  // namespace
-
-std::string FirstTextFile(const std::string& folder, const std::string& base) {
-  for (const char* ext : {".rtf", ".txt"}) {
-    std::string path = setup::PathInsideFolder(folder, base + ext);
-    if (!path.empty() && NonEmptyFile(path)) return path;
-  }
-  return "";
-}
 
 struct WizardWindow::Widgets {
   Widgets(const SetupSettings& s, const InstallerTexts& t, const std::string& folder)

@@ -32,16 +32,6 @@ constexpr wchar_t kWindowClass[] = L"VelvaSetupWizard";
 constexpr wchar_t kPanelClass[] = L"VelvaWizardPanel";
 constexpr wchar_t kWhiteProperty[] = L"VelvaWhitePanel";
 
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-bool NonEmptyFile(const std::string& path) {
-  std::error_code ec;
-  const auto p = PathOf(path);
-  return std::filesystem::is_regular_file(p, ec) && std::filesystem::file_size(p, ec) > 0 && !ec;
-}
-
 std::string WindowTitle(const SetupSettings& s) {
   return " " + s.titel + (s.version.empty() ? "" : " " + s.version);
 }
@@ -108,14 +98,6 @@ LRESULT CALLBACK WizardProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
-
-std::string FirstTextFile(const std::string& folder, const std::string& base) {
-  for (const char* ext : {".rtf", ".txt"}) {
-    std::string path = setup::PathInsideFolder(folder, base + ext);
-    if (!path.empty() && NonEmptyFile(path)) return path;
-  }
-  return "";
-}
 
 struct WizardWindow::Widgets {
   Widgets(const SetupSettings& s, const InstallerTexts& t, const std::string& folder)
