@@ -30,8 +30,9 @@ class StartMenuWindow {
   StartMenuWindow(const StartMenuWindow&) = delete;
   StartMenuWindow& operator=(const StartMenuWindow&) = delete;
 
-  // Shows the window and waits: the picked path ("/"-joined), the field text
-  // when Apply found no selection (after the message), "" when closed.
+  // Shows the window and waits: the picked path (joined by the folder
+  // separator), the field text when Apply found no selection (after the
+  // message), "" when closed.
   std::string Run(const std::function<void(StartMenuWindow&)>& whenShown = {});
 
   void Select(const std::string& path);  // "" clears the selection

@@ -33,10 +33,10 @@ class WindowTest : public InstalledSandbox {
     InstalledSandbox::SetUp();
     ASSERT_TRUE(velva::ui::DisplayAvailable());
 #ifdef _WIN32
-    // Under Wine the sandbox's "/tmp" lies on drive Z:, and the program's
-    // folder must be a full Windows path there. Shortcuts belong to the
-    // system's own folders on Windows, which a test leaves alone.
-    install = "Z:" + install;
+    // The program's folder must be a full Windows path (a sandbox under
+    // "/tmp" lies on Wine's drive Z:). Shortcuts belong to the system's own
+    // folders on Windows, which a test leaves alone.
+    if (!install.empty() && install[0] == '/') install = "Z:" + install;
     std::replace(install.begin(), install.end(), '/', '\\');
     Set("ProgDir", install);
     Set("DesktopIcon", "");

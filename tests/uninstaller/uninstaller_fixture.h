@@ -93,7 +93,11 @@ class InstalledSandbox : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    installRel = env.ProgramFiles().substr(env.Root().size() + 1) + "Velvadeck/";
+    // Below the sandbox's program files; where those are the machine's own
+    // (Windows' known folders), in a folder of the sandbox instead.
+    const std::string programs = env.ProgramFiles();
+    installRel = programs.rfind(env.Root() + "/", 0) == 0 ? programs.substr(env.Root().size() + 1) + "Velvadeck/"
+                                                          : "programs/Velvadeck/";
     install = env.Root() + "/" + installRel;
     desktop = env.Home() + "/Desktop/";
     menu = env.Home() + "/.local/share/applications/";

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "installer/wizard/fltk/wizard_fonts.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/special_folders.h"
 #include "platform/ui/fltk/dialog_button.h"
 #include "platform/ui/fltk/label_fit.h"
@@ -121,7 +122,7 @@ StartMenuWindow::StartMenuWindow(const InstallerTexts& texts, const std::vector<
   w.driver.Set(kStartMenuTree, w.tree);
   w.driver.Set(kStartMenuApply, w.apply);
   for (const StartMenuItem& item : items) {
-    size_t slash = item.path.rfind('/');
+    size_t slash = item.path.rfind(os::kFolderSeparator);
     Fl_Tree_Item* parentItem = w.tree->root();
     if (slash != std::string::npos) {
       auto found = w.byPath.find(item.path.substr(0, slash));

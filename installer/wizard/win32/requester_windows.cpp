@@ -8,6 +8,7 @@
 #include <map>
 
 #include "installer/wizard/win32/requester_windows_kit.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/special_folders.h"
 #include "platform/os/windows/wide_text.h"
 #include "platform/ui/message_box.h"
@@ -70,7 +71,7 @@ HTREEITEM AddItem(HWND tree, HTREEITEM parent, const std::string& name) {
 
 void FillTree(HWND tree, const std::vector<StartMenuItem>& items, std::map<std::string, HTREEITEM>& byPath) {
   for (const StartMenuItem& item : items) {
-    size_t slash = item.path.rfind('/');
+    size_t slash = item.path.rfind(os::kFolderSeparator);
     HTREEITEM parent = nullptr;
     if (slash != std::string::npos) {
       auto found = byPath.find(item.path.substr(0, slash));

@@ -7,6 +7,7 @@
 
 #include "installer/uninstall_data/first_uninstall_data.h"
 #include "tests/setup_common/test_environment.h"
+#include "uninstaller/link_extension.h"
 #include "uninstaller/removal_data.h"
 
 using namespace velva::installer;
@@ -16,6 +17,9 @@ using velva::setup::testing::ReadWholeFile;
 using velva::setup::testing::TestEnvironment;
 
 namespace {
+
+// Shortcuts carry this system's extension (".lnk" on Windows).
+const std::string kLink = velva::uninstaller::kLinkExtension;
 
 UninstallDataInput DeliveredInput() {
   UninstallDataInput input;
@@ -61,11 +65,11 @@ TEST(UninstallDataWriter, AddsTheInstallerGroupsToThePackageFile) {
             "Mutex = Close Program 'Velvadeck' first!|Then press OK!\r\nLogon = Login as administrator\r\n"
             "User = Username:\r\nPassword = Password:\r\nRQ_Titel = Error - Login\r\nRQ_Msg = Login failed.\r\n"
             "OK = OK\r\nCancel = Cancel\r\nReady = Ready\r\nLogin = Login\r\n"
-            "[StartMenu]\r\nProgram = /home/u/.local/share/applications/Velvadeck/Velvadeck.desktop\r\n"
-            "AddExe = /home/u/.local/share/applications/Velvadeck/.desktop\r\n"
-            "Help = /home/u/.local/share/applications/Velvadeck/Hilfe.desktop\r\n"
-            "Homepage = /home/u/.local/share/applications/Velvadeck/Homepage.desktop\r\n"
-            "Uninstall = /home/u/.local/share/applications/Velvadeck/Uninstall.desktop\r\n"
+            "[StartMenu]\r\nProgram = /home/u/.local/share/applications/Velvadeck/Velvadeck" + kLink + "\r\n"
+            "AddExe = /home/u/.local/share/applications/Velvadeck/" + kLink + "\r\n"
+            "Help = /home/u/.local/share/applications/Velvadeck/Hilfe" + kLink + "\r\n"
+            "Homepage = /home/u/.local/share/applications/Velvadeck/Homepage" + kLink + "\r\n"
+            "Uninstall = /home/u/.local/share/applications/Velvadeck/Uninstall" + kLink + "\r\n"
             "[UserTask]\r\nNumber = 2\r\nTask1 = 5|/opt/Velvadeck/extra.txt\r\n"
             "Task2 = 6|2147483649|Software\\Foo|Bar\r\n");
 }
@@ -85,7 +89,7 @@ TEST(UninstallDataWriter, SilentTaskLessInstallationWithoutProgLink) {
   const std::string text = ReadWholeFile(input.installFolder + "uninstall.dat");
   EXPECT_NE(text.find("ProgLink = Velvadeck\r\n"), std::string::npos);
   EXPECT_NE(text.find("DesktopIcon = \r\nLoginAdmin = 1\r\n"), std::string::npos);
-  EXPECT_NE(text.find("[StartMenu]\r\nProgram = Velvadeck.desktop\r\nAddExe = tool.desktop\r\n"),
+  EXPECT_NE(text.find("[StartMenu]\r\nProgram = Velvadeck" + kLink + "\r\nAddExe = tool" + kLink + "\r\n"),
             std::string::npos) << "bare names without a start-menu folder";
   EXPECT_NE(text.find("[UserTask]\r\nNumber = 0\r\n"), std::string::npos);
   EXPECT_EQ(text.find("Task1"), std::string::npos);
@@ -115,7 +119,7 @@ TEST(UninstallDataWriter, TheUninstallerReadsBackWhatWasWritten) {
   EXPECT_EQ(data.guid, "{0A1B}");
   EXPECT_EQ(data.files, (std::vector<std::string>{"Velvadeck.exe"}));
   EXPECT_EQ(data.records, input.removalRecords);
-  EXPECT_EQ(data.startMenuLinks[0], input.startMenuFolder + "Velvadeck.desktop");
+  EXPECT_EQ(data.startMenuLinks[0], input.startMenuFolder + "Velvadeck" + kLink);
   EXPECT_EQ(data.texts[velva::uninstaller::kTitle], "Programm entfernen");
   EXPECT_EQ(data.texts[velva::uninstaller::kRunning], "Erst 'Velvadeck' schlie\xC3\x9f" "en!|Then press OK!");
 }

@@ -16,6 +16,7 @@
 
 #include "installer/wizard/language_dialog.h"
 #include "installer/wizard/requester_windows.h"
+#include "platform/os/folder_separator.h"
 #include "installer/wizard/wizard_requesters.h"
 #include "platform/os/environment.h"
 #include "platform/ui/message_box.h"
@@ -28,6 +29,13 @@ namespace vt = velva::testing;
 using vt::Key;
 
 namespace {
+
+// A start-menu path written with "/" in this system's form.
+std::string Native(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = velva::os::kFolderSeparator;
+  return path;
+}
 
 // Handles the window's events for a moment: it is mapped and drawn.
 void Settle(ui::WindowDriver& window) {
@@ -120,9 +128,9 @@ class RequesterWindowsTest : public ::testing::Test {
 };
 
 TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
-  std::vector<std::string> paths = {"Games", "games/cards", "games", "Foo Bar", "Foo", "Foo/Sub"};
+  std::vector<std::string> paths = {"Games", Native("games/cards"), "games", "Foo Bar", "Foo", Native("Foo/Sub")};
   SortStartMenuFolders(paths);
-  StartMenuWindow window(texts_, StartMenuItems(paths), "Foo/Sub/Velvadeck", 0);
+  StartMenuWindow window(texts_, StartMenuItems(paths), Native("Foo/Sub/Velvadeck"), 0);
   std::vector<std::string> errors;
   window.showError = [&](const std::string& title, const std::string& text) {
     errors.push_back(title + "|" + text);
@@ -134,11 +142,11 @@ TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
     EXPECT_EQ(w.Driver().Title(), " Select Directory");
     const std::vector<std::string> shown = {"Foo", "  Sub", "Foo Bar", "Games", "games", "  cards"};
     EXPECT_EQ(w.ShownRows(), shown);
-    EXPECT_EQ(w.SelectedPath(), "Foo/Sub");
-    w.Select("games/cards");
+    EXPECT_EQ(w.SelectedPath(), Native("Foo/Sub"));
+    w.Select(Native("games/cards"));
     vt::ClickControl(w.Driver(), kStartMenuApply);
   });
-  EXPECT_EQ(picked, "games/cards");
+  EXPECT_EQ(picked, Native("games/cards"));
   EXPECT_TRUE(errors.empty());
   EXPECT_FALSE(window.Driver().Shown());
 
@@ -166,14 +174,14 @@ TEST_F(RequesterWindowsTest, StartMenuTreeNestsSortsPreselectsAndApplies) {
 }
 
 TEST_F(RequesterWindowsTest, StartMenuTreeByKeyboardAndItsErrorBox) {
-  std::vector<std::string> paths = {"Games", "Games/Cards", "Tools"};
-  StartMenuWindow window(texts_, StartMenuItems(paths), "Games/Cards/Velvadeck", 0);
+  std::vector<std::string> paths = {"Games", Native("Games/Cards"), "Tools"};
+  StartMenuWindow window(texts_, StartMenuItems(paths), Native("Games/Cards/Velvadeck"), 0);
   std::string picked = window.Run([&](StartMenuWindow& w) {
     Settle(w.Driver());
     EXPECT_TRUE(vt::ControlOf(w.Driver(), kStartMenuTree).focused);
     vt::PressKeys(w.Driver(), {Key::Return});  // Return in the tree is Apply's
   });
-  EXPECT_EQ(picked, "Games/Cards");
+  EXPECT_EQ(picked, Native("Games/Cards"));
 
   StartMenuWindow none(texts_, StartMenuItems(paths), "Elsewhere", 0);
   std::vector<std::string> boxButtons;
@@ -329,7 +337,8 @@ TEST_F(RequesterWindowsTest, DeliveredGermanAndEnglishLabelsFitTheirControls) {
   for (const InstallerTexts* t : {&german, &english}) {
     const std::string tag = t == &german ? "de" : "en";
     std::vector<std::string> unfitting;
-    StartMenuWindow menu(*t, StartMenuItems({"Spiele", "Spiele/Karten", "Zubehör"}), "Spiele/Karten", 0);
+    StartMenuWindow menu(*t, StartMenuItems({"Spiele", Native("Spiele/Karten"), "Zubehör"}),
+                         Native("Spiele/Karten"), 0);
     menu.Run([&](StartMenuWindow& w) {
       Settle(w.Driver());
       for (const std::string& label : Unfitting(w.Driver())) unfitting.push_back(label);

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "installer/wizard/installation.h"
+#include "platform/os/folder_separator.h"
 #include "installer/wizard/wizard_window.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/message_box.h"
@@ -221,9 +222,10 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   Pump(*window);
   EXPECT_EQ(window->Model().Text(kFolderField), "/srv/apps");
   ClickOn(*window, kMenuField);
-  EXPECT_EQ(window->Model().Text(kFolderField), "/srv/apps/Velvadeck");
+  const std::string withProgram = std::string("/srv/apps") + velva::os::kFolderSeparatorText + "Velvadeck";
+  EXPECT_EQ(window->Model().Text(kFolderField), withProgram);
 #ifdef _WIN32  // an edit control's text is its label there; FLTK's input has no label
-  EXPECT_EQ(Control(*window, kFolderField).label, "/srv/apps/Velvadeck");
+  EXPECT_EQ(Control(*window, kFolderField).label, withProgram);
 #endif
 
   ClickOn(*window, kNext);
