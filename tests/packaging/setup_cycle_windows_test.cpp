@@ -180,7 +180,7 @@ TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
   os::ProcessResult removal = RunProgram({install + "Uninstall.exe", "/Q"});
   ASSERT_EQ(removal.end.exitCode, 0) << removal.output << removal.errors;
   EXPECT_TRUE(GoneWithin(install + "Uninstall.exe", 20));
-  EXPECT_TRUE(GoneWithin(install + "~~uninst.bat", 5));
+  EXPECT_TRUE(GoneWithin(install.substr(0, 1) + ":\\~~uninst.bat", 5));  // in the drive's root
   EXPECT_FALSE(fs::exists(U8(install + "Velvadeck.exe")));
   EXPECT_FALSE(fs::exists(U8(desktopLink)));
   EXPECT_FALSE(fs::exists(U8(menuLink)));
