@@ -22,7 +22,7 @@ HWND MakeDialogWindow(const wchar_t* className, WNDPROC procedure, const std::st
     wc.lpszClassName = className;
     RegisterClassExW(&wc);
   }
-  DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN | (closeBox ? WS_SYSMENU : 0);
+  DWORD style = WS_POPUP | WS_CAPTION | (closeBox ? WS_SYSMENU : 0);
   return ui::MakeWindow(className, procedure, title, style, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, width,
                         height, owner, self);
 }

@@ -75,8 +75,13 @@ class InstallProcess : public ::testing::Test {
     return program;
   }
 
-  static std::string Ini(const std::string& extra = "") {
-    return "[Info]\nTitel=Tool\n[Settings]\nProgExe=Tool.exe\n[Task]\nStartMenu=0\nDesktop=0\n" + extra;
+  // The configuration of a package whose program is `program`.exe. The
+  // signal tests name a program of their own: a test that runs beside them
+  // keeps a "Tool.exe" running, which would stop them at the already-running
+  // check.
+  static std::string Ini(const std::string& extra = "", const std::string& program = "Tool") {
+    return "[Info]\nTitel=Tool\n[Settings]\nProgExe=" + program + ".exe\n[Task]\nStartMenu=0\nDesktop=0\n" +
+           extra;
   }
 
   // Starts the program with its standard error in a file.
@@ -150,7 +155,7 @@ TEST_F(InstallProcess, QuietWithoutDisplayDeclinesTheTasksQuestionsAndSaysSo) {
 TEST_F(InstallProcess, ASignalEndsTheRunningHookAndRemovesTheSetupFolder) {
   const std::string pidFile = env_.Root() + "/hook.pid";
   const std::string program =
-      Build(Ini(), {{"BeforeDV.exe", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 30\n"}});
+      Build(Ini("", "Signalled"), {{"BeforeDV.exe", "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 30\n"}});
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     fs::remove(pidFile);
     pid_t install = Start(program, {"/Q", "/P:" + target_});
@@ -169,7 +174,7 @@ TEST_F(InstallProcess, ASignalEndsTheRunningHookAndRemovesTheSetupFolder) {
 }
 
 TEST_F(InstallProcess, ASignalDuringTheScriptEndsAtOnceAndTakesTheInstallationBack) {
-  const std::string program = Build(Ini("ScriptFile=setup.js\n"), {{"setup.js", "for (;;) {}\n"}});
+  const std::string program = Build(Ini("ScriptFile=setup.js\n", "Signalled"), {{"setup.js", "for (;;) {}\n"}});
   pid_t install = Start(program, {"/Q", "/P:" + target_});
   ASSERT_TRUE(Await(10, [&] { return fs::exists(target_ + "/Tool.exe"); }));
   Pause(1000);  // the script runs
@@ -184,7 +189,7 @@ TEST_F(InstallProcess, ASignalDuringTheScriptEndsAtOnceAndTakesTheInstallationBa
 
 TEST_F(InstallProcess, ASignalWhileALargePackageIsUnpackedRemovesTheSetupFolder) {
   const std::string half(50u << 20, 'x');
-  const std::string program = Build(Ini(), {{"data1.bin", half}, {"data2.bin", half}}, true);
+  const std::string program = Build(Ini("", "Signalled"), {{"data1.bin", half}, {"data2.bin", half}}, true);
   pid_t install = Start(program, {"/Q", "/P:" + target_});
   ASSERT_TRUE(Await(10, [&] { return SetupFolders() > 0; }));
   Pause(50);
