@@ -6,6 +6,8 @@
 // batch file takes the uninstaller and itself away.
 #include <gtest/gtest.h>
 
+#include "tests/support/win32_program.h"  // before the system's headers (see there)
+
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -20,10 +22,13 @@
 #include <vector>
 
 #include "platform/os/process.h"
+#include "platform/os/utf8_path.h"
 #include "platform/os/special_folders.h"
 
 namespace fs = std::filesystem;
 namespace os = velva::os;
+using velva::testing::KnownFolder;
+using velva::testing::WindowsPath;
 
 namespace {
 
@@ -34,28 +39,6 @@ constexpr char kMoveScript[] =
     "frames 1\nrelease\nframes 2\nstate\nclose\n";
 
 constexpr char kUninstallKey[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velvadeck";
-
-// A path the build gave in this machine's form, as a Windows program names it.
-std::string WindowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
-fs::path U8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
-std::string KnownFolder(REFKNOWNFOLDERID id) {
-  PWSTR path = nullptr;
-  std::string result;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
-    char buffer[MAX_PATH * 4] = {};
-    WideCharToMultiByte(CP_UTF8, 0, path, -1, buffer, sizeof buffer, nullptr, nullptr);
-    result = buffer;
-  }
-  CoTaskMemFree(path);
-  return result;
-}
 
 os::ProcessResult RunProgram(std::vector<std::string> arguments, const std::string& folder = "") {
   os::ProcessCommand command;
@@ -109,7 +92,7 @@ std::string WithoutFinalSeparator(std::string path) {
 
 bool GoneWithin(const std::string& file, int seconds) {
   for (int i = 0; i < seconds * 10; ++i) {
-    if (!fs::exists(U8(file))) return true;
+    if (!fs::exists(os::Utf8Path(file))) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
@@ -118,17 +101,17 @@ bool GoneWithin(const std::string& file, int seconds) {
 // The setup unpacks its own package and reports the configuration it found.
 TEST(WindowsSetupProgram, ExtractsItsPackageAndShowsTheConfiguration) {
   const std::string folder = WindowsPath(fs::temp_directory_path().string()) + "\\velvadeck-setup-folder";
-  fs::remove_all(U8(folder));
+  fs::remove_all(os::Utf8Path(folder));
   os::ProcessResult extract = RunProgram({WindowsPath(SETUP_PROGRAM), "--extract-only", folder});
   ASSERT_EQ(extract.end.exitCode, 0) << extract.output << extract.errors;
   for (const char* name : {"setup.ini", "deutsch.lng", "side.bmp", "header.ico", "licence.txt", "setup.pck"})
-    EXPECT_TRUE(fs::is_regular_file(U8(folder + "\\" + name))) << name;
+    EXPECT_TRUE(fs::is_regular_file(os::Utf8Path(folder + "\\" + name))) << name;
   os::ProcessResult show = RunProgram({WindowsPath(SETUP_PROGRAM), "--show-config", folder});
   ASSERT_EQ(show.end.exitCode, 0) << show.output << show.errors;
   for (const char* line : {"Titel = Velvadeck", "Version = 0.15", "ProgExe = Velvadeck.exe", "Bitmap = side.bmp",
                            "DefaultDir = %ProgramFiles%\\Drovanix\\Velvadeck"})
     EXPECT_NE(show.output.find(line), std::string::npos) << line << "\n" << show.output;
-  fs::remove_all(U8(folder));
+  fs::remove_all(os::Utf8Path(folder));
 }
 
 TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
@@ -136,20 +119,20 @@ TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
   const std::string programFiles = KnownFolder(FOLDERID_ProgramFiles);
   ASSERT_FALSE(programFiles.empty());
   const std::string install = programFiles + "\\Drovanix\\Velvadeck\\";
-  ASSERT_FALSE(fs::exists(U8(install))) << "left over from an earlier run: " << install;
+  ASSERT_FALSE(fs::exists(os::Utf8Path(install))) << "left over from an earlier run: " << install;
 
   os::ProcessResult setup = RunProgram({WindowsPath(SETUP_PROGRAM), "/Q"});
   ASSERT_TRUE(setup.started) << setup.startError;
   ASSERT_EQ(setup.end.exitCode, 0) << setup.output << setup.errors;
   for (const char* name : {"Velvadeck.exe", "Uninstall.exe", "uninstall.dat", "licence.txt",
                            "fonts\\LiberationSans-Regular.ttf", "Velvadeck.exe.lines"})
-    EXPECT_TRUE(fs::is_regular_file(U8(install + name))) << name;
+    EXPECT_TRUE(fs::is_regular_file(os::Utf8Path(install + name))) << name;
 
   // The shortcuts start the game in its folder.
   const std::string desktopLink = KnownFolder(FOLDERID_Desktop) + "\\Velvadeck.lnk";
   const std::string menuLink = KnownFolder(FOLDERID_Programs) + "\\Velvadeck\\Velvadeck.lnk";
   for (const std::string& file : {desktopLink, menuLink}) {
-    ASSERT_TRUE(fs::is_regular_file(U8(file))) << file;
+    ASSERT_TRUE(fs::is_regular_file(os::Utf8Path(file))) << file;
     Link link = ReadLink(file);
     EXPECT_EQ(link.target, install + "Velvadeck.exe") << file;
     EXPECT_EQ(link.arguments, "") << file;
@@ -167,31 +150,31 @@ TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
 
   // The game from the shortcut's target: one move, its preferences kept there.
   const std::string script = WindowsPath(fs::temp_directory_path().string()) + "\\velvadeck-move.script";
-  std::ofstream(U8(script), std::ios::binary) << kMoveScript;
+  std::ofstream(os::Utf8Path(script), std::ios::binary) << kMoveScript;
   Link start = ReadLink(menuLink);
   os::ProcessResult game = RunProgram({start.target, "--headless", "--seed", "7", "--script", script}, start.folder);
-  fs::remove(U8(script));
+  fs::remove(os::Utf8Path(script));
   ASSERT_EQ(game.end.exitCode, 0) << game.output << game.errors;
   EXPECT_NE(game.output.find("\"moves\":0"), std::string::npos) << game.output;
   EXPECT_NE(game.output.find("\"moves\":1"), std::string::npos) << game.output;
-  EXPECT_TRUE(fs::is_regular_file(U8(install + "velvapyramid.pref")));
+  EXPECT_TRUE(fs::is_regular_file(os::Utf8Path(install + "velvapyramid.pref")));
 
   // The removal; the batch file ends what a running program cannot.
   os::ProcessResult removal = RunProgram({install + "Uninstall.exe", "/Q"});
   ASSERT_EQ(removal.end.exitCode, 0) << removal.output << removal.errors;
   EXPECT_TRUE(GoneWithin(install + "Uninstall.exe", 20));
   EXPECT_TRUE(GoneWithin(install.substr(0, 1) + ":\\~~uninst.bat", 5));  // in the drive's root
-  EXPECT_FALSE(fs::exists(U8(install + "Velvadeck.exe")));
-  EXPECT_FALSE(fs::exists(U8(desktopLink)));
-  EXPECT_FALSE(fs::exists(U8(menuLink)));
+  EXPECT_FALSE(fs::exists(os::Utf8Path(install + "Velvadeck.exe")));
+  EXPECT_FALSE(fs::exists(os::Utf8Path(desktopLink)));
+  EXPECT_FALSE(fs::exists(os::Utf8Path(menuLink)));
   EXPECT_NE(RunProgram({"C:\\windows\\system32\\reg.exe", "query", kUninstallKey}).end.exitCode, 0);
 
   // Only the game's preferences stay, on purpose; the test takes them away.
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(U8(install))) left.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(os::Utf8Path(install))) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"velvapyramid.pref", "velvapyramid.pref.lock"}));
-  fs::remove_all(U8(programFiles + "\\Drovanix"));
+  fs::remove_all(os::Utf8Path(programFiles + "\\Drovanix"));
   CoUninitialize();
 }
 

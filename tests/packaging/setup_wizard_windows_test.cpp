@@ -15,34 +15,16 @@
 
 #include "platform/os/environment.h"
 #include "platform/os/process.h"
+#include "platform/os/utf8_path.h"
 #include "setup_common/ini_file.h"
 
 namespace fs = std::filesystem;
 namespace os = velva::os;
+using velva::testing::KnownFolder;
+using velva::testing::WindowsPath;
 namespace vt = velva::testing;
 
 namespace {
-
-std::string WindowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
-fs::path U8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
-std::string KnownFolder(REFKNOWNFOLDERID id) {
-  PWSTR path = nullptr;
-  std::string folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
-    char buffer[MAX_PATH * 4] = {};
-    WideCharToMultiByte(CP_UTF8, 0, path, -1, buffer, sizeof buffer, nullptr, nullptr);
-    folder = buffer;
-  }
-  CoTaskMemFree(path);
-  return folder;
-}
 
 std::string InstallFolder() { return KnownFolder(FOLDERID_ProgramFiles) + "\\Drovanix\\Velvadeck\\"; }
 
@@ -81,20 +63,20 @@ void Click(HWND window, int x, int y, const std::string& shot = "") {
 
 TEST(WindowsSetupWizard, CancelOnTheWelcomePageLeavesNothingBehind) {
   const std::string install = InstallFolder();
-  ASSERT_FALSE(fs::exists(U8(install)));
+  ASSERT_FALSE(fs::exists(os::Utf8Path(install)));
   Program setup;
   ASSERT_TRUE(setup.Start(WindowsPath(SETUP_PROGRAM)));
   HWND wizard = Program::AwaitWindow(" Velvadeck 0.15");
   ASSERT_NE(wizard, nullptr) << "the wizard did not appear";
   Click(wizard, 440, 318);  // Abbrechen
   EXPECT_EQ(setup.AwaitExit(20), 1);
-  EXPECT_FALSE(fs::exists(U8(install)));
-  EXPECT_FALSE(fs::exists(U8(KnownFolder(FOLDERID_Desktop) + "\\Velvadeck.lnk")));
+  EXPECT_FALSE(fs::exists(os::Utf8Path(install)));
+  EXPECT_FALSE(fs::exists(os::Utf8Path(KnownFolder(FOLDERID_Desktop) + "\\Velvadeck.lnk")));
 }
 
 TEST(WindowsSetupWizard, GermanWizardInstallsAndTheUninstallerWindowRemoves) {
   const std::string install = InstallFolder();
-  ASSERT_FALSE(fs::exists(U8(install))) << "left over from an earlier run";
+  ASSERT_FALSE(fs::exists(os::Utf8Path(install))) << "left over from an earlier run";
   Program setup;
   ASSERT_TRUE(setup.Start(WindowsPath(SETUP_PROGRAM)));
   HWND wizard = Program::AwaitWindow(" Velvadeck 0.15");
@@ -117,8 +99,8 @@ TEST(WindowsSetupWizard, GermanWizardInstallsAndTheUninstallerWindowRemoves) {
   Click(wizard, 145, 252);  // the game is not started afterwards
   Click(wizard, 445, 318);  // Fertig
   EXPECT_EQ(setup.AwaitExit(30), 0);
-  EXPECT_TRUE(fs::is_regular_file(U8(install + "Velvadeck.exe")));
-  EXPECT_FALSE(fs::exists(U8(install + "velvapyramid.pref"))) << "the game was started";
+  EXPECT_TRUE(fs::is_regular_file(os::Utf8Path(install + "Velvadeck.exe")));
+  EXPECT_FALSE(fs::exists(os::Utf8Path(install + "velvapyramid.pref"))) << "the game was started";
 
   Program uninstall;
   ASSERT_TRUE(uninstall.Start(install + "Uninstall.exe"));
@@ -127,12 +109,12 @@ TEST(WindowsSetupWizard, GermanWizardInstallsAndTheUninstallerWindowRemoves) {
   Sleep(300);
   Shot(remover, "uninstall_1_offer");
   Click(remover, 35, 161);  // OK
-  ASSERT_TRUE(vt::AwaitCondition(30, [&] { return !fs::exists(U8(install + "Velvadeck.exe")); }));
+  ASSERT_TRUE(vt::AwaitCondition(30, [&] { return !fs::exists(os::Utf8Path(install + "Velvadeck.exe")); }));
   Sleep(500);
   Shot(remover, "uninstall_2_done");
   Click(remover, 360, 161);  // Fertig
   EXPECT_EQ(uninstall.AwaitExit(30), 0);
-  EXPECT_TRUE(vt::AwaitCondition(20, [&] { return !fs::exists(U8(install + "Uninstall.exe")); }));
+  EXPECT_TRUE(vt::AwaitCondition(20, [&] { return !fs::exists(os::Utf8Path(install + "Uninstall.exe")); }));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Another program's windows on Windows, for tests that drive a delivered
+// Another program and its windows on Windows, for tests that drive a delivered
 // program as a user would: its top-level window by title, clicks posted to
 // the control under a point of the window's inside, a picture of the window.
 #pragma once
@@ -7,6 +7,7 @@
 #include "platform/gfx/image.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <chrono>
 #include <functional>
@@ -20,6 +21,29 @@ inline std::wstring WideOf(const std::string& text) {
   std::wstring wide(text.size() + 1, L'\0');
   wide.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), int(wide.size())) - 1));
   return wide;
+}
+
+// A path the build gave in this machine's form (a "/..." path lies on Wine's
+// drive Z:), as a Windows program names it.
+inline std::string WindowsPath(std::string path) {
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// A known folder of this user (desktop, programs, program files), without a
+// final separator; "" when the system does not know it.
+inline std::string KnownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) {
+    char buffer[MAX_PATH * 4] = {};
+    WideCharToMultiByte(CP_UTF8, 0, path, -1, buffer, sizeof buffer, nullptr, nullptr);
+    folder = buffer;
+  }
+  CoTaskMemFree(path);
+  return folder;
 }
 
 // The shown top-level window titled `title` of process `processId` (0: of
