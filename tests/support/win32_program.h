@@ -98,6 +98,38 @@ inline void ClickInside(HWND window, int x, int y) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
+// The shown and enabled control numbered `id` anywhere inside `window`;
+// null when there is none.
+inline HWND ShownControl(HWND window, int id) {
+  struct Search {
+    int id;
+    HWND found = nullptr;
+  } search{id};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child) || !IsWindowEnabled(child)) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      LPARAM(&search));
+  return search.found;
+}
+
+// Waits up to `seconds` for control `id` to be shown and enabled, then clicks
+// its middle; false when it never was.
+inline bool ClickControl(HWND window, int id, double seconds = 20) {
+  HWND control = nullptr;
+  if (!AwaitCondition(seconds, [&] { return (control = ShownControl(window, id)) != nullptr; })) return false;
+  RECT r{};
+  GetWindowRect(control, &r);
+  POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  MapWindowPoints(nullptr, window, &middle, 1);
+  ClickInside(window, middle.x, middle.y);
+  return true;
+}
+
 // The window as it is on the screen (it must be in front), frame included,
 // as a PNG file.
 inline bool SaveWindowPicture(HWND window, const std::string& path) {
