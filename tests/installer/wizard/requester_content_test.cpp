@@ -12,32 +12,36 @@
 
 using namespace velva::installer;
 namespace fs = std::filesystem;
+using velva::setup::testing::Native;
 
 namespace {
 
 TEST(StartMenuTree, BothTreesOnceSortedWithoutCaseAndSpaceBeforeSubfolders) {
   velva::setup::testing::TestEnvironment env;
-  const std::string user = env.Root() + "/user/", all = env.Root() + "/all/";
-  for (const char* p : {"Games/Cards", "beta", "Foo/Sub", "Foo Bar"}) fs::create_directories(user + p);
-  for (const char* p : {"Games/Cards", "Games/Arcade", "alpha", "Zeta"}) fs::create_directories(all + p);
+  const std::string user = Native(env.Root() + "/user/"), all = Native(env.Root() + "/all/");
+  for (const char* p : {"Games/Cards", "beta", "Foo/Sub", "Foo Bar"}) fs::create_directories(Native(user + p));
+  for (const char* p : {"Games/Cards", "Games/Arcade", "alpha", "Zeta"}) fs::create_directories(Native(all + p));
   env.WriteFile("user/Games/readme.desktop", "not a folder");
-  fs::create_symlink(all + "alpha", user + "link");  // links are not followed
-  std::vector<std::string> paths = CollectStartMenuFolders({user, all, env.Root() + "/missing"});
+  // Links are not followed (where this user may make one: not on Windows).
+  std::error_code linkError;
+  fs::create_directory_symlink(all + "alpha", user + "link", linkError);
+  std::vector<std::string> paths = CollectStartMenuFolders({user, all, Native(env.Root() + "/missing")});
   SortStartMenuFolders(paths);
-  const std::vector<std::string> want = {"alpha", "beta", "Foo", "Foo Bar", "Foo/Sub", "Games",
-                                         "Games/Arcade", "Games/Cards", "Zeta"};
+  std::vector<std::string> want = {"alpha", "beta", "Foo", "Foo Bar", "Foo/Sub", "Games",
+                                   "Games/Arcade", "Games/Cards", "Zeta"};
+  for (std::string& path : want) path = Native(path);
   EXPECT_EQ(paths, want);
 
   std::vector<StartMenuItem> items = StartMenuItems(paths);
   ASSERT_EQ(items.size(), want.size());
   EXPECT_EQ(items[4].name, "Sub");
   EXPECT_EQ(items[4].depth, 1);
-  EXPECT_EQ(items[4].path, "Foo/Sub");  // under Foo, though Foo Bar stands between them
+  EXPECT_EQ(items[4].path, Native("Foo/Sub"));  // under Foo, though Foo Bar stands between them
   EXPECT_EQ(items[3].depth, 0);
 }
 
 TEST(StartMenuTree, PreselectionFollowsTheFieldComponentByComponent) {
-  std::vector<StartMenuItem> items = StartMenuItems({"Games", "Games/Cards", "Tools"});
+  std::vector<StartMenuItem> items = StartMenuItems({"Games", Native("Games/Cards"), "Tools"});
   struct Case {
     const char* field;
     int want;

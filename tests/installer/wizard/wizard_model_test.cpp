@@ -8,12 +8,14 @@
 #include <sstream>
 
 #include "installer/wizard/installation.h"
+#include "tests/setup_common/test_environment.h"
 #include "wizard_fakes.h"
 
 using namespace velva::installer;
 using namespace velva::installer::control;
 using velva::installer::testing::CountingRequesters;
 using velva::installer::testing::RecordingActions;
+using velva::setup::testing::Native;
 
 namespace {
 
@@ -31,7 +33,7 @@ SetupSettings Delivered() {
   s.desktop = 1;
   s.desktopIcon = true;
   s.programFolderName = "Velvadeck";
-  s.installFolder = "/opt/Maker/Velvadeck";
+  s.installFolder = Native("/opt/Maker/Velvadeck");
   s.startMenuFolder = "Velvadeck";
   s.prgSize = "128 KB";
   return s;
@@ -132,19 +134,19 @@ TEST(WizardFields, FolderAndStartMenuRules) {
     std::string got, want;
   };
   const Case cases[] = {
-      {"typed folder gets the program folder", InstallFolderFieldRule("/apps", "Tool"), "/apps/Tool"},
-      {"typed folder with separator", InstallFolderFieldRule("/apps/", "Tool"), "/apps/Tool"},
-      {"already named: kept as typed", InstallFolderFieldRule("/apps/Tool", "Tool"), "/apps/Tool"},
-      {"picked folder", PickedInstallFolder("/srv/apps", "Tool"), "/srv/apps/Tool"},
-      {"picked folder ending in a separator", PickedInstallFolder("/srv/", "Tool"), "/srv/Tool"},
-      {"picked folder ending with the name", PickedInstallFolder("/srv/Tool", "Tool"), "/srv/Tool"},
-      {"picked folder ending with name and separator", PickedInstallFolder("/srv/Tool/", "Tool"), "/srv/Tool/"},
+      {"typed folder gets the program folder", InstallFolderFieldRule(Native("/apps"), "Tool"), Native("/apps/Tool")},
+      {"typed folder with separator", InstallFolderFieldRule(Native("/apps/"), "Tool"), Native("/apps/Tool")},
+      {"already named: kept as typed", InstallFolderFieldRule(Native("/apps/Tool"), "Tool"), Native("/apps/Tool")},
+      {"picked folder", PickedInstallFolder(Native("/srv/apps"), "Tool"), Native("/srv/apps/Tool")},
+      {"picked folder ending in a separator", PickedInstallFolder(Native("/srv/"), "Tool"), Native("/srv/Tool")},
+      {"picked folder ending with the name", PickedInstallFolder(Native("/srv/Tool"), "Tool"), Native("/srv/Tool")},
+      {"picked folder ending with name and separator", PickedInstallFolder(Native("/srv/Tool/"), "Tool"), Native("/srv/Tool/")},
       {"nothing picked", PickedInstallFolder("", "Tool"), ""},
       {"empty menu field restores", StartMenuFieldRule("", "Velvadeck"), "Velvadeck"},
-      {"menu field without the folder", StartMenuFieldRule("Games", "Velvadeck"), "Games/Velvadeck"},
-      {"menu field with the folder", StartMenuFieldRule("Games/Velvadeck", "Velvadeck"), "Games/Velvadeck"},
-      {"picked menu folder", PickedStartMenuFolder("Games", "Maker/Velvadeck"), "Games/Velvadeck"},
-      {"picked menu folder ending with it", PickedStartMenuFolder("Games/Velvadeck", "Velvadeck"), "Games/Velvadeck"},
+      {"menu field without the folder", StartMenuFieldRule("Games", "Velvadeck"), Native("Games/Velvadeck")},
+      {"menu field with the folder", StartMenuFieldRule(Native("Games/Velvadeck"), "Velvadeck"), Native("Games/Velvadeck")},
+      {"picked menu folder", PickedStartMenuFolder("Games", Native("Maker/Velvadeck")), Native("Games/Velvadeck")},
+      {"picked menu folder ending with it", PickedStartMenuFolder(Native("Games/Velvadeck"), "Velvadeck"), Native("Games/Velvadeck")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
@@ -152,17 +154,17 @@ TEST(WizardFields, FolderAndStartMenuRules) {
 TEST(WizardFields, FocusLossAndPicksReachTheFields) {
   Fixture f(Delivered());
   WizardModel& m = f.model;
-  EXPECT_EQ(m.Text(kFolderField), "/opt/Maker/Velvadeck");
-  m.EditField(kFolderField, "/apps");
+  EXPECT_EQ(m.Text(kFolderField), Native("/opt/Maker/Velvadeck"));
+  m.EditField(kFolderField, Native("/apps"));
   m.FieldLostFocus(kFolderField);
-  EXPECT_EQ(m.Text(kFolderField), "/apps/Velvadeck");
+  EXPECT_EQ(m.Text(kFolderField), Native("/apps/Velvadeck"));
   m.FolderPicked("");
-  EXPECT_EQ(m.Text(kFolderField), "/apps/Velvadeck");
+  EXPECT_EQ(m.Text(kFolderField), Native("/apps/Velvadeck"));
   m.EditField(kMenuField, "");
   m.FieldLostFocus(kMenuField);
   EXPECT_EQ(m.Text(kMenuField), "Velvadeck");
   m.StartMenuPicked("Games\\Cards");
-  EXPECT_EQ(m.Text(kMenuField), "Games/Cards/Velvadeck");
+  EXPECT_EQ(m.Text(kMenuField), Native("Games/Cards/Velvadeck"));
   m.SetChecked(kNoMenuBox, true);
   EXPECT_FALSE(m.Enabled(kMenuField));
   EXPECT_FALSE(m.Enabled(kMenuButton));
@@ -212,10 +214,10 @@ TEST(WizardInstallation, StepsInOrderWithTheLog) {
   f.model.EditField(kMenuField, "Games");
   RecordingActions actions;
   CountingRequesters ui;
-  EXPECT_TRUE(RunWizardInstallation(f.model, actions, ui, "/tmp/setup/"));
+  EXPECT_TRUE(RunWizardInstallation(f.model, actions, ui, Native("/tmp/setup/")));
   const std::vector<std::string> want = {
-      "folder /opt/Maker/Velvadeck/", "files+progress",
-      "uninstall-entry A. Maker|maker@example.org", "desktop", "menu Games/",
+      Native("folder /opt/Maker/Velvadeck/"), "files+progress",
+      "uninstall-entry A. Maker|maker@example.org", "desktop", Native("menu Games/"),
       "choices Games 1", "tasks", "uninstall-data", "keep"};
   EXPECT_EQ(actions.calls, want);
   const std::vector<std::string>& log = f.model.Log();
@@ -248,7 +250,7 @@ TEST(WizardInstallation, ActionsDuringTheStepHaveNoEffect) {
     f.model.Back();
   };
   CountingRequesters ui;
-  RunWizardInstallation(f.model, actions, ui, "/tmp/setup/");
+  RunWizardInstallation(f.model, actions, ui, Native("/tmp/setup/"));
   EXPECT_FALSE(f.model.Cancelled());
   EXPECT_FALSE(f.model.Quit());
   EXPECT_EQ(f.model.Page(), 5);
@@ -264,8 +266,8 @@ TEST(WizardInstallation, NoMenuBoxNotAProgramAndNoUninstallLeaveTheirStepsOut) {
   f.model.Next();
   RecordingActions actions;
   CountingRequesters ui;
-  RunWizardInstallation(f.model, actions, ui, "/tmp/setup/");
-  const std::vector<std::string> want = {"folder /opt/Maker/Velvadeck/", "files+progress", "tasks",
+  RunWizardInstallation(f.model, actions, ui, Native("/tmp/setup/"));
+  const std::vector<std::string> want = {Native("folder /opt/Maker/Velvadeck/"), "files+progress", "tasks",
                                          "keep"};
   EXPECT_EQ(actions.calls, want);
   EXPECT_FALSE(f.model.Visible(kRunBox));
@@ -278,8 +280,8 @@ TEST(WizardInstallation, UnwrittenProgramFilesUndoAndSaySo) {
   actions.programFilesWritten = false;
   actions.unwritten = {"Velvadeck.exe"};
   CountingRequesters ui;
-  EXPECT_FALSE(RunWizardInstallation(f.model, actions, ui, "/tmp/setup/"));
-  const std::vector<std::string> want = {"folder /opt/Maker/Velvadeck/", "files+progress", "undo"};
+  EXPECT_FALSE(RunWizardInstallation(f.model, actions, ui, Native("/tmp/setup/")));
+  const std::vector<std::string> want = {Native("folder /opt/Maker/Velvadeck/"), "files+progress", "undo"};
   EXPECT_EQ(actions.calls, want);
   EXPECT_EQ(f.model.Text(kStatus), "Installation not completed");
   bool named = false;
@@ -297,9 +299,9 @@ TEST(WizardInstallation, UnwrittenUninstallDataUndoesBothForms) {
   ToInstallPage(f.model);
   RecordingActions actions;
   actions.uninstallDataWritten = false;
-  actions.unwritten = {"/opt/Maker/Velvadeck/uninstall.dat"};
+  actions.unwritten = {Native("/opt/Maker/Velvadeck/uninstall.dat")};
   CountingRequesters ui;
-  EXPECT_FALSE(RunWizardInstallation(f.model, actions, ui, "/tmp/setup/"));
+  EXPECT_FALSE(RunWizardInstallation(f.model, actions, ui, Native("/tmp/setup/")));
   EXPECT_EQ(actions.calls.back(), "undo");
   EXPECT_EQ(actions.calls[actions.calls.size() - 2], "uninstall-data");
   EXPECT_EQ(f.model.Text(kStatus), NotCompletedStatus(Delivered().textLanguage));
@@ -310,9 +312,9 @@ TEST(WizardInstallation, UnwrittenUninstallDataUndoesBothForms) {
   silent.uninstallDataWritten = false;
   silent.unwritten = actions.unwritten;
   std::ostringstream err;
-  EXPECT_FALSE(RunSilentInstallation(Delivered(), silent, "/tmp/setup/", err));
+  EXPECT_FALSE(RunSilentInstallation(Delivered(), silent, Native("/tmp/setup/"), err));
   EXPECT_EQ(silent.calls.back(), "undo");
-  EXPECT_NE(err.str().find("could not write /opt/Maker/Velvadeck/uninstall.dat"), std::string::npos);
+  EXPECT_NE(err.str().find(Native("could not write /opt/Maker/Velvadeck/uninstall.dat")), std::string::npos);
 }
 
 TEST(WizardInstallation, NotCompletedInTheLanguageOfTheTexts) {
@@ -323,7 +325,7 @@ TEST(WizardInstallation, NotCompletedInTheLanguageOfTheTexts) {
   RecordingActions actions;
   actions.programFilesWritten = false;
   CountingRequesters ui;
-  RunWizardInstallation(f.model, actions, ui, "/tmp/setup/");
+  RunWizardInstallation(f.model, actions, ui, Native("/tmp/setup/"));
   EXPECT_EQ(f.model.Text(kStatus), "Installation nicht abgeschlossen");
 }
 
@@ -342,18 +344,18 @@ TEST(SilentInstallation, DerivedValuesWithoutChoicesOrPublisher) {
   s.guid = "{GUID}";
   RecordingActions actions;
   std::ostringstream err;
-  EXPECT_TRUE(RunSilentInstallation(s, actions, "/tmp/setup/", err));
-  const std::vector<std::string> want = {"folder /opt/Maker/Velvadeck/", "files", "uninstall-entry |",
+  EXPECT_TRUE(RunSilentInstallation(s, actions, Native("/tmp/setup/"), err));
+  const std::vector<std::string> want = {Native("folder /opt/Maker/Velvadeck/"), "files", "uninstall-entry |",
                                          "desktop", "menu Velvadeck", "tasks", "uninstall-data", "keep"};
   EXPECT_EQ(actions.calls, want);
 
   RecordingActions failing;
   failing.programFilesWritten = false;
-  failing.unwritten = {"Velvadeck.exe", "sub/data.bin"};
+  failing.unwritten = {"Velvadeck.exe", Native("sub/data.bin")};
   std::ostringstream err2;
-  EXPECT_FALSE(RunSilentInstallation(s, failing, "/tmp/setup/", err2));
+  EXPECT_FALSE(RunSilentInstallation(s, failing, Native("/tmp/setup/"), err2));
   EXPECT_NE(err2.str().find("could not write Velvadeck.exe"), std::string::npos);
-  EXPECT_NE(err2.str().find("could not write sub/data.bin"), std::string::npos);
+  EXPECT_NE(err2.str().find(Native("could not write sub/data.bin")), std::string::npos);
   EXPECT_EQ(failing.calls.back(), "undo");
 }
 
