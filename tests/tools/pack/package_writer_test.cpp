@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "installer/package/package_reader.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/process.h"
 #include "tests/installer/package/package_builder.h"
 #include "tools/pack/dvpack_cli.h"
@@ -42,10 +43,12 @@ void FillSource(const fs::path& src) {
   fs::last_write_time(src / "readme.txt", std::chrono::file_clock::from_sys(written));
 }
 
-// FillSource plus a link, which packages leave out.
-void FillSourceWithLink(const fs::path& src) {
-  FillSource(src);
-  fs::create_symlink("readme.txt", src / "link");
+// A link, which packages leave out; false where this user cannot make one
+// (Windows without the right to).
+bool MakeLink(const fs::path& src) {
+  std::error_code error;
+  fs::create_symlink("readme.txt", src / "link", error);
+  return !error;
 }
 
 void ExpectSameTree(const fs::path& a, const fs::path& b) {
@@ -73,13 +76,14 @@ const installer::PackageEntry* Find(const std::string& name) {
 
 TEST(PackageWriter, RoundTripCompressesWhereItHelps) {
   TempFolder tmp;
-  FillSourceWithLink(tmp / "src");
+  FillSource(tmp / "src");
+  const bool link = MakeLink(tmp / "src");
   for (bool store : {false, true}) {
     std::string error;
     std::vector<std::string> skipped;
     fs::path pkg = tmp / (store ? "stored.pck" : "packed.pck");
     ASSERT_TRUE(CreatePackageFile(pkg.string(), (tmp / "src").string(), {store, {}}, skipped, error)) << error;
-    EXPECT_EQ(skipped, std::vector<std::string>{(tmp / "src/link").string()});
+    EXPECT_EQ(skipped, link ? std::vector<std::string>{(tmp / "src" / "link").string()} : std::vector<std::string>{});
     ASSERT_TRUE(installer::OpenPackage(pkg.string()));
     ASSERT_EQ(installer::CurrentPackage().entries.size(), 7u);
     const installer::PackageEntry* text = Find("readme.txt");
@@ -92,9 +96,9 @@ TEST(PackageWriter, RoundTripCompressesWhereItHelps) {
     fs::path out = tmp / (store ? "out_stored" : "out_packed");
     ASSERT_TRUE(installer::ExtractPackage(out.string(), ""));
     installer::ClosePackage();
-    fs::remove(tmp / "src/link");
+    fs::remove(tmp / "src" / "link");
     ExpectSameTree(tmp / "src", out);
-    fs::create_symlink("readme.txt", tmp / "src/link");
+    if (link) MakeLink(tmp / "src");
   }
   EXPECT_LT(fs::file_size(tmp / "packed.pck"), fs::file_size(tmp / "stored.pck"));
 }
@@ -197,15 +201,19 @@ TEST(SelfExtractingInstaller, ReproducesThePayloadFolder) {
 #else
   TempFolder tmp;
   FillSource(tmp / "payload");
-  std::string setup = (tmp / "setup").string();
+  std::string setup = (tmp / (velva::os::kFolderSeparator == '\\' ? "setup.exe" : "setup")).string();
   ASSERT_EQ(Dvpack({"installer", "--stub", INSTALL_PROGRAM, "--payload", (tmp / "payload").string(), "-o", setup}),
             0);
-  EXPECT_EQ(fs::status(setup).permissions() & fs::perms::all,
-            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                fs::perms::others_exec);
+  if (velva::os::kFolderSeparator == '/') {  // Windows runs a file by its name, not by mode bits
+    EXPECT_EQ(fs::status(setup).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                  fs::perms::others_exec);
+  }
   ASSERT_EQ(RunProgram({setup, "--extract-only", (tmp / "unpacked").string()}), 0);
   ExpectSameTree(tmp / "payload", tmp / "unpacked");
-  EXPECT_NE(RunProgram({INSTALL_PROGRAM, "--extract-only", (tmp / "bare").string()}), 0) << "no package appended";
+  // The build names the program in this machine's form; made absolute, it is a path Windows can start too.
+  const std::string bare = fs::absolute(INSTALL_PROGRAM).string();
+  EXPECT_EQ(RunProgram({bare, "--extract-only", (tmp / "bare").string()}), 1) << "no package appended";
 #endif
 }
 
