@@ -1,7 +1,10 @@
 // The store's file: exact bytes, order across save and load, broken files, failed saves.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
+
+#if !defined(_WIN32)
+#include <sys/resource.h>  // a small file size limit
+#include <sys/stat.h>      // mkfifo
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -92,8 +95,10 @@ TEST_F(PrefsFile, MissingOrUnreadableFileLeavesTheStoreAlone) {
   store.SetString("k", "v");
   EXPECT_FALSE(store.LoadFile(Path("does-not-exist")));
   EXPECT_FALSE(store.LoadFile(dir_.string()));  // a folder
+#if !defined(_WIN32)  // a named pipe in a folder is a POSIX thing
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
   EXPECT_FALSE(store.LoadFile(Path("pipe")));  // must not wait for a writer
+#endif
   EXPECT_EQ(Contents(store), (Entries{{"k", std::string("v\0", 2)}}));
 }
 
@@ -104,6 +109,9 @@ TEST_F(PrefsFile, SaveIntoAMissingFolderFails) {
 }
 
 TEST_F(PrefsFile, SaveFailingMidwayKeepsTheOldFile) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "a file size limit for the process is a POSIX resource limit";
+#else
   const Bytes old = Record(std::string("old\0", 4), std::string("value\0", 6));
   WriteBytes(Path("p"), old);
   FastPreferences store;
@@ -126,6 +134,7 @@ TEST_F(PrefsFile, SaveFailingMidwayKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(Path("p.tmp")));
   ASSERT_TRUE(store.SaveFile(Path("p")));  // with room again it works
   EXPECT_EQ(ReadBytes(Path("p")).size(), 4 + 4 + 4 + big.size() + 1);
+#endif
 }
 
 TEST_F(PrefsFile, SaveReplacesAStaleTemporaryFileAndLeavesNoneBehind) {
