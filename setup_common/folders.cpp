@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/device_names.h"
 #include "platform/os/folder_separator.h"
 #include "platform/os/folders.h"
 #include "platform/os/registry_store.h"
@@ -132,7 +133,8 @@ std::string PathInsideFolder(const std::string& folder, const std::string& relat
   for (size_t start = 0; start <= native.size();) {
     size_t end = native.find(os::kFolderSeparator, start);
     if (end == std::string::npos) end = native.size();
-    if (ParentComponent(native.substr(start, end - start))) return "";
+    const std::string component = native.substr(start, end - start);
+    if (ParentComponent(component) || os::IsDeviceName(component)) return "";
     start = end + 1;
   }
   return NativePath(AddBackslash(folder) + native);

@@ -45,9 +45,10 @@ std::string NativePath(const std::string& text);
 
 // The native path of a file or folder named by outside input (a package,
 // setup.ini) relative to `folder`; "" when the name would leave the folder:
-// an absolute name, a network share, a ":" (drive letter, stream name) or a
-// ".." component (also "..." and ".. ", which Windows reads as ".."). An
-// empty name gives the folder itself.
+// an absolute name, a network share, a ":" (drive letter, stream name), a
+// ".." component (also "..." and ".. ", which Windows reads as "..") or a
+// device name ("CON", "nul.txt": os::IsDeviceName). An empty name gives the
+// folder itself.
 std::string PathInsideFolder(const std::string& folder, const std::string& relative);
 
 // Creates the folder and every missing parent; true when it exists afterwards.

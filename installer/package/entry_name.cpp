@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/os/device_names.h"
 #include "platform/os/folder_separator.h"
 
 namespace velva::installer {
@@ -15,7 +16,7 @@ bool IsSafeEntryName(const std::string& name, bool isFolder) {
   for (;;) {
     size_t end = path.find(os::kFolderSeparator, start);
     std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part.find_first_not_of(". ") == std::string::npos) return false;
+    if (part.find_first_not_of(". ") == std::string::npos || os::IsDeviceName(part)) return false;
     if (end == std::string::npos) return true;
     start = end + 1;
   }

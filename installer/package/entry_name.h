@@ -10,8 +10,9 @@ namespace velva::installer {
 
 // True when name is a relative path whose components ("\" or "/" separated)
 // are all non-empty and not made of dots and spaces alone ("." and "..", and
-// "..." or ".. ", which Windows reads as ".."); no ":" anywhere (a drive
-// letter, a stream name). A folder entry may end in one separator.
+// "..." or ".. ", which Windows reads as "..") and not a device name
+// (os::IsDeviceName); no ":" anywhere (a drive letter, a stream name). A
+// folder entry may end in one separator.
 bool IsSafeEntryName(const std::string& name, bool isFolder);
 
 // name with every "\" and "/" turned into the system's separator.

@@ -119,6 +119,8 @@ TEST(Folders, PathInsideFolderNeverLeavesIt) {
       {"/etc/passwd", ""},
       {"\\etc", ""},
       {"C:\\x", ""},
+      {"sub\\aux.bmp", ""},  // a device in any folder on Windows
+      {"console.bmp", "/setup/console.bmp"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(PathInsideFolder(N("/setup"), c.relative), N(c.expected)) << c.relative;

@@ -133,9 +133,10 @@ TEST_F(PackageReader, CarrierWithoutPackageIsEmptyAndSilent) {
   EXPECT_FALSE(OpenPackage((tmp_ / "fifo").string())) << "no regular file is a carrier, and it must not block";
 }
 
-TEST_F(PackageReader, RefusesEntryNamesThatLeaveTheDestination) {
+TEST_F(PackageReader, RefusesEntryNamesThatLeaveTheDestinationOrNameADevice) {
   const char* names[] = {"..\\evil.txt", "a\\..\\..\\evil.txt", "a/../../evil.txt", "\\evil.txt",
-                         "/tmp/evil.txt", "C:\\evil.txt", "c:evil.txt", "a\\\\b.txt", ".\\..", ""};
+                         "/tmp/evil.txt", "C:\\evil.txt", "c:evil.txt", "a\\\\b.txt", ".\\..", "",
+                         "nul.txt", "sub\\COM1", "con"};  // devices on Windows
   for (const char* name : names) {
     EXPECT_FALSE(Open(Carrier({{"ok.txt", kKindFile, "fine"}, {name, kKindFile, "evil"}}))) << name;
     EXPECT_NE(CurrentPackage().error.find("entry name"), std::string::npos) << name;
