@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "installer/package/entry_name.h"
 #include "installer/package/package_format.h"
 #include "platform/os/file_info.h"
 #include "platform/os/folder_listing.h"
@@ -150,6 +151,13 @@ bool CollectFolder(const std::string& folder, std::vector<SourceEntry>& out, std
     return false;
   }
   Collect(folder, "", out, skipped);
+  // The installer refuses a whole package for one such name: better no package.
+  for (const SourceEntry& e : out) {
+    if (!installer::IsSafeEntryName(e.name, e.kind != installer::kKindFile)) {
+      error = "a package cannot hold this name (a device or a ':' on Windows): " + e.name;
+      return false;
+    }
+  }
   return true;
 }
 

@@ -27,7 +27,8 @@ struct PackOptions {
 
 // Every file and sub-folder under folder, sorted by name, each folder before
 // its contents. Links and special files are left out and named in skipped.
-// False with error when folder cannot be listed.
+// False with error when folder cannot be listed or holds a name that no
+// package may carry (installer::IsSafeEntryName: a device name, a ":").
 bool CollectFolder(const std::string& folder, std::vector<SourceEntry>& out, std::vector<std::string>& skipped,
                    std::string& error);
 

@@ -103,6 +103,22 @@ TEST(PackageWriter, RoundTripCompressesWhereItHelps) {
   EXPECT_LT(fs::file_size(tmp / "packed.pck"), fs::file_size(tmp / "stored.pck"));
 }
 
+// Names that Windows would open as a device or read as a stream: the
+// installer refuses the whole package for one of them, so none is made.
+TEST(PackageWriter, NamesNoInstallationCanWriteGiveNoPackage) {
+  if (velva::os::kFolderSeparator == '\\') GTEST_SKIP() << "Windows itself cannot make files of these names";
+  for (const char* name : {"sub/nul.txt", "CON", "a:b"}) {
+    TempFolder tmp;
+    FillSource(tmp / "src");
+    WriteFile(tmp / "src" / name, "x");
+    std::string error;
+    std::vector<std::string> skipped;
+    EXPECT_FALSE(CreatePackageFile((tmp / "p.pck").string(), (tmp / "src").string(), {}, skipped, error)) << name;
+    EXPECT_NE(error.find("cannot hold this name"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(tmp / "p.pck")) << name;
+  }
+}
+
 int Dvpack(const std::vector<std::string>& args, std::string* output = nullptr) {
   std::ostringstream out, err;
   int code = RunDvpack(args, out, err);
