@@ -7,6 +7,8 @@
 
 #include "platform/os/windows/windows_api.h"
 
+#include <malloc.h>  // _resetstkoflw
+
 #include <iterator>
 
 #include "platform/os/windows/fault_capture.h"
@@ -77,7 +79,12 @@ bool RunFaultGuarded(void (*call)(void*), void* data, ProcessorFault& fault) {
   frame.outer = gInnermost;
   frame.fault = &fault;
   if (gHandler == nullptr) InstallFaultHandlers(gWriter);
-  if (__builtin_setjmp(frame.env) != 0) return false;  // the handler popped the frame
+  if (__builtin_setjmp(frame.env) != 0) {  // the handler popped the frame
+    // The stack's guard page was used up by the overflow: without it the
+    // next overflow would end the program unasked.
+    if (fault.code == CODE_STACK_OVERFLOW) _resetstkoflw();
+    return false;
+  }
   gInnermost = &frame;
   try {
     call(data);

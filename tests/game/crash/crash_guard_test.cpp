@@ -1,12 +1,18 @@
 #include "game/crash/crash_guard.h"
 
-#include <sys/resource.h>
+#if defined(_WIN32)
+#include <windows.h>  // the thread's last error, which a report names there
+#else
+#include <sys/resource.h>  // the stack's size limit
+#endif
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/os/fault_guard.h"
 
 using namespace velva::game;
 
@@ -29,8 +35,23 @@ constexpr int kLibraryCallLine = __LINE__ + 2;
   gRan = true;
 }
 
+// The system's error numbers: the thread's last error on Windows, errno elsewhere.
+void SetSystemError(int error) {
+#if defined(_WIN32)
+  SetLastError(DWORD(error));
+#else
+  errno = error;
+#endif
+}
+
+#if defined(_WIN32)
+constexpr int kNotFound = ERROR_FILE_NOT_FOUND, kDenied = ERROR_ACCESS_DENIED;
+#else
+constexpr int kNotFound = ENOENT, kDenied = EACCES;
+#endif
+
 [[gnu::noinline]] void FailAfterSettingErrno(GameState&) {
-  errno = ENOENT;
+  SetSystemError(kNotFound);
   *reinterpret_cast<volatile int*>(gUnmapped) = 7;
 }
 
@@ -41,7 +62,9 @@ constexpr int kLibraryCallLine = __LINE__ + 2;
 // Each level keeps a buffer alive across the call, so the recursion cannot be
 // turned into a loop; only the stack's end stops it.
 volatile int gStopDepth = -1;
+#if !defined(_WIN32)
 constexpr rlim_t kStackLimit = 8 * 1024 * 1024;
+#endif
 
 [[gnu::noinline]] int Recurse(int depth) {
   volatile char buffer[256];
@@ -88,6 +111,10 @@ TEST_F(CrashGuard, ReadAndStackOverflowAreToldApart) {
       LastCrashReport().rfind("0xC0000005\r\n\tAccess violation reading address 0x18\r\n", 0), 0u)
       << LastCrashReport();
 
+#if defined(_WIN32)
+  // Not under Wine: it ends the process when a thread's stack is used up,
+  // before any handler could run (Windows leaves the guard page for it).
+#else
   // Keep the stack's end near, whatever limit the test runner was given.
   rlimit stack{};
   ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
@@ -100,6 +127,7 @@ TEST_F(CrashGuard, ReadAndStackOverflowAreToldApart) {
       << LastCrashReport();
   EXPECT_TRUE(RunGuarded(MarkRan, state_)) << "the program goes on after the stack ran out";
   EXPECT_TRUE(gRan);
+#endif
 }
 
 TEST_F(CrashGuard, FaultInsideALibraryNamesTheCallingStatement) {
@@ -111,10 +139,11 @@ TEST_F(CrashGuard, FaultInsideALibraryNamesTheCallingStatement) {
 }
 
 TEST_F(CrashGuard, SystemErrorOfTheFailedCallIsReported) {
-  errno = EACCES;  // left over from before the call: not this call's error
+  SetSystemError(kDenied);  // left over from before the call: not this call's error
   EXPECT_FALSE(RunGuarded(FailAfterSettingErrno, state_));
-  EXPECT_NE(
-      LastCrashReport().find("\r\nDll-Error:\t" + std::string(std::strerror(ENOENT)) + "\r\n"),
+  const char* notFound = velva::os::SystemErrorDescription(kNotFound);
+  ASSERT_NE(notFound, nullptr);
+  EXPECT_NE(LastCrashReport().find("\r\nDll-Error:\t" + std::string(notFound) + "\r\n"),
       std::string::npos)
       << LastCrashReport();
 }
