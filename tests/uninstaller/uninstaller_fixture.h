@@ -159,7 +159,7 @@ class InstalledSandbox : public ::testing::Test {
 
   // A registry key this test writes; TearDown deletes it with its sub-keys
   // (or, `onlyWhenEmpty`, only while nothing is left in it).
-  const std::string& OwnKey(os::RegistryRoot root, const std::string& key, bool onlyWhenEmpty = false) {
+  std::string OwnKey(os::RegistryRoot root, const std::string& key, bool onlyWhenEmpty = false) {
     ownKeys.push_back({root, key, onlyWhenEmpty});
     return key;
   }
@@ -175,7 +175,9 @@ class InstalledSandbox : public ::testing::Test {
   void Put(const std::string& path, const std::string& bytes) {
     for (const auto& [key, folder] : realFolders) {
       if (path.rfind(folder, 0) != 0) continue;
-      planted.insert(folder + path.substr(folder.size(), path.find(os::kFolderSeparator, folder.size()) - folder.size()));
+      const std::string top = path.substr(folder.size(), path.find(os::kFolderSeparator, folder.size()) - folder.size());
+      ASSERT_FALSE(top.empty()) << "not below " << folder << ": " << path;  // the folder itself is never ours
+      planted.insert(folder + top);
       break;
     }
     const std::filesystem::path native = os::Utf8Path(path);

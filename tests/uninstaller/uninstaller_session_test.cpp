@@ -313,7 +313,7 @@ TEST_F(InstalledSandbox, CancelAndDamagedDataChangeNothing) {
 // user's files), $ROOT, $DESKTOP, $MENU, $PROFILE (the system's home folder)
 // and $HOMEFILE (a file of the user's there); $DESKTOP_TO_HOME and
 // $MENU_TO_HOME climb with ".." from those folders to $HOME; $LINK is the
-// shortcut extension.
+// shortcut extension and $OWN the test's tag.
 struct HostileCase {
   const char* name;
   bool deleteAll;
@@ -329,7 +329,8 @@ class HostileData : public InstalledSandbox, public ::testing::WithParamInterfac
     const std::pair<std::string, std::string> names[] = {
         {"$DESKTOP_TO_HOME", Climb(desktop)}, {"$MENU_TO_HOME", Climb(menu)}, {"$HOMEFILE", homeFile},
         {"$HOME", Native(env.Home())},        {"$ROOT", Native(env.Root())}, {"$DESKTOP", desktop},
-        {"$MENU", menu},                      {"$PROFILE", profile},         {"$LINK", kLinkExtension}};
+        {"$MENU", menu},                      {"$PROFILE", profile},         {"$LINK", kLinkExtension},
+        {"$OWN", tag}};
     for (const auto& [from, to] : names)
       for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -370,6 +371,11 @@ TEST_P(HostileData, DeletesNothingOutside) {
     Set(line.substr(0, equals), line.substr(equals + 3));
   }
   WriteData();
+  // The user's folders in the system's home folder: on Windows folders of
+  // this test's own, never the profile's real desktop and documents.
+  const std::string letter = "Documents" + tag + "/letter.txt", other = "Desktop" + tag + "/" + Link("Other");
+  Put(profile + Native(letter), "user's own\n");
+  Put(profile + Native(other), "someone else's\n");
   std::string programFolder = install;
   if (c.uninstallerInHome) {
     programFolder = profile;
@@ -392,7 +398,8 @@ TEST_P(HostileData, DeletesNothingOutside) {
     EXPECT_TRUE(line[0] == '-' && (path.rfind(installRel, 0) == 0 || expected.count(path))) << line;
   }
   for (const std::string& kept : {std::string("home/.bashrc"), std::string("home/Documents/letter.txt"),
-                                  std::string("outside/secret.txt"), desktopKey + Link("Other"), profileKey + homeFile})
+                                  std::string("outside/secret.txt"), desktopKey + Link("Other"), profileKey + homeFile,
+                                  profileKey + letter, profileKey + other})
     EXPECT_TRUE(after.count(kept)) << kept;
 }
 
@@ -420,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LinkPlantedListed", false, {"escape\\secret.txt", "escape/../escape/secret.txt"},
                     {"escape"}, {}, {}},
         HostileCase{"ProgDirIsTheHomeFolder", true, {".bashrc"}, {"Documents"}, {}, {"ProgDir = $HOME"}},
-        HostileCase{"UninstallerInTheHomeFolder", true, {}, {"Documents", "Desktop"}, {},
+        HostileCase{"UninstallerInTheHomeFolder", true, {}, {"Documents$OWN", "Desktop$OWN"}, {},
                     {"ProgDir = $PROFILE", "ProgExe = $HOMEFILE"}, true}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
