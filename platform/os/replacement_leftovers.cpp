@@ -4,7 +4,9 @@
 
 #include "platform/os/file_changes.h"
 #include "platform/os/folder_listing.h"
+#include "platform/os/folder_separator.h"
 #include "platform/os/safe_removal.h"
+#include "platform/os/utf8_path.h"
 
 namespace velva::os {
 
@@ -24,7 +26,7 @@ bool EndsInHex(const std::string& text) {
 }
 
 struct Walk {
-  std::string folder;  // trusted, final "/"
+  std::string folder;  // trusted, final separator
   AsideCopies asides;
   int cleared = 0;
 
@@ -37,7 +39,7 @@ struct Walk {
   void Entry(const std::string& relative, const std::string& name, int depth) {
     const std::string path = relative + name;
     const ItemKind kind = ItemKindInside(folder, path);
-    if (kind == ItemKind::Folder) return In(path + "/", depth + 1);
+    if (kind == ItemKind::Folder) return In(path + kFolderSeparatorText, depth + 1);
     std::string original;
     const bool aside = IsAsideName(name, original);
     if (kind != ItemKind::File || (!aside && !IsReplacementPartName(name))) return;
@@ -86,8 +88,8 @@ int ClearAsideCopiesOf(const std::string& path) {
 }
 
 int ClearReplacementLeftovers(const std::string& folder, AsideCopies asides) {
-  if (folder.empty() || folder[0] != '/') return 0;
-  Walk walk{folder.back() == '/' ? folder : folder + "/", asides};
+  if (folder.empty() || !Utf8Path(folder).is_absolute()) return 0;
+  Walk walk{IsFolderSeparator(folder.back()) ? folder : folder + kFolderSeparatorText, asides};
   walk.In("", 0);
   return walk.cleared;
 }

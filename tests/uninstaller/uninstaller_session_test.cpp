@@ -8,6 +8,7 @@
 #include <sys/stat.h>  // mkfifo
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 
 using namespace velva::uninstaller;
 using namespace velva::uninstaller::testing;
+using velva::setup::testing::ReadWholeFile;
 using velva::testing::SandboxDifference;
 namespace os = velva::os;
 namespace fs = std::filesystem;
@@ -24,12 +26,15 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST_F(InstalledSandbox, ListedFilesRemovalUndoesTheInstallation) {
-  Write("home/Documents/Velvadeck-readme.txt", "copied");
-  Write("home/Desktop/Extra.desktop", "[Desktop Entry]\n");
-  records = {"5|" + env.Home() + "/Documents/Velvadeck-readme.txt", "0|" + desktop + "Extra.desktop",
-             "", "10|vdk|Velvadeck.exe", "6|2147483649|Software\\Foo|Bar"};
-  os::RegistrySetString(kUser, "Software\\Foo", "Bar", "1");
-  startMenu += "\r\nHelp = Help.desktop";  // a bare name names nothing
+  const std::string readme = "Velvadeck-readme" + tag + ".txt";
+  Put(appData + readme, "copied");
+  Put(desktop + Link("Extra"), "[Desktop Entry]\n");
+  const std::string foo = OwnKey(kUser, "Software\\Foo" + tag);
+  const std::string extension = "vdk" + tag, program = "Velvadeck" + tag + ".exe";
+  records = {"5|" + appData + readme, "0|" + desktop + Link("Extra"), "", "10|" + extension + "|" + program,
+             "6|2147483649|" + foo + "|Bar"};
+  os::RegistrySetString(kUser, foo, "Bar", "1");
+  startMenu += "\r\nHelp = " + Link("Help");  // a bare name names nothing
   WriteData();
   const auto before = Listing();
 
@@ -41,24 +46,21 @@ TEST_F(InstalledSandbox, ListedFilesRemovalUndoesTheInstallation) {
   const std::string i = installRel;
   EXPECT_EQ(Removed(SandboxDifference(before, Listing())),
             (std::set<std::string>{i + "Velvadeck.exe", i + "data", i + "data/cards.bin", i + "data/sub",
-                                   i + "data/sub/more.bin", "home/.local/share/applications/Velvadeck",
-                                   "home/.local/share/applications/Velvadeck/Velvadeck.desktop",
-                                   "home/Desktop/Extra.desktop", "home/Desktop/Velvadeck.desktop",
-                                   "home/Documents/Velvadeck-readme.txt"}));
-  EXPECT_FALSE(os::RegistryKeyExists(kUser, "Software\\Foo"));
+                                   i + "data/sub/more.bin", menuKey + menuFolder,
+                                   menuKey + menuFolder + "/" + Link("Velvadeck"), desktopKey + Link("Extra"),
+                                   desktopKey + Link("Velvadeck"), appDataKey + readme}));
+  EXPECT_FALSE(os::RegistryKeyExists(kUser, foo));
   EXPECT_FALSE(os::RegistryKeyExists(kMachine, kUninstallKey)) << "HelpLink goes with the other values";
   EXPECT_EQ(services.calls, (std::vector<std::string>{"running? |" + install + "Velvadeck.exe any user",
-                                                      "association vdk|Velvadeck.exe",
-                                                      "menu " + menu + "Velvadeck"}));
+                                                      "association " + extension + "|" + program,
+                                                      "menu " + menu + menuFolder}));
   EXPECT_EQ(observer.announced,
-            (std::vector<std::string>{"  " + menu + "Velvadeck/Velvadeck.desktop",
-                                      "  " + desktop + "Velvadeck.desktop",
-                                      "  " + env.Home() + "/Documents/Velvadeck-readme.txt",
-                                      "  " + desktop + "Extra.desktop", "  " + menu + "Velvadeck/",
-                                      "  " + install + "Velvadeck.exe", "  " + install + "data/cards.bin",
-                                      "  " + install + "data/sub/more.bin", "  " + install + "data/sub/*.*",
-                                      "  " + install + "data/*.*", "  " + std::string(kUninstallKey),
-                                      "  Uninstalling completed."}));
+            (std::vector<std::string>{"  " + ownMenu + Link("Velvadeck"), "  " + desktop + Link("Velvadeck"),
+                                      "  " + appData + readme, "  " + desktop + Link("Extra"), "  " + ownMenu,
+                                      "  " + install + "Velvadeck.exe", "  " + Native(install + "data/cards.bin"),
+                                      "  " + Native(install + "data/sub/more.bin"),
+                                      "  " + Native(install + "data/sub/*.*"), "  " + Native(install + "data/*.*"),
+                                      "  " + kUninstallKey, "  Uninstalling completed."}));
   EXPECT_TRUE(prompts.shown.empty());
 
   session->FinalCleanup();
@@ -66,20 +68,22 @@ TEST_F(InstalledSandbox, ListedFilesRemovalUndoesTheInstallation) {
 }
 
 TEST_F(InstalledSandbox, RegistryRecordsTouchOnlyKeysLeftEmpty) {
-  os::RegistrySetString(kUser, "Software\\Foo", "Bar", "1");
-  os::RegistrySetString(kUser, "Software\\Shared", "Mine", "1");
-  os::RegistrySetString(kUser, "Software\\Shared", "Theirs", "2");
-  os::RegistrySetString(kUser, "Software\\Parent", "Mine", "1");
-  os::RegistrySetString(kUser, "Software\\Parent\\Child", "Theirs", "2");
-  records = {"6|2147483649|Software\\Foo|Bar", "6|-2147483647|Software\\Shared|Mine",
-             "6|2147483649|Software\\Parent|Mine", "6|2147483649||Bar", "6|12|Software\\Foo|Bar"};
+  const std::string foo = OwnKey(kUser, "Software\\Foo" + tag), shared = OwnKey(kUser, "Software\\Shared" + tag),
+                    parent = OwnKey(kUser, "Software\\Parent" + tag);
+  os::RegistrySetString(kUser, foo, "Bar", "1");
+  os::RegistrySetString(kUser, shared, "Mine", "1");
+  os::RegistrySetString(kUser, shared, "Theirs", "2");
+  os::RegistrySetString(kUser, parent, "Mine", "1");
+  os::RegistrySetString(kUser, parent + "\\Child", "Theirs", "2");
+  records = {"6|2147483649|" + foo + "|Bar", "6|-2147483647|" + shared + "|Mine", "6|2147483649|" + parent + "|Mine",
+             "6|2147483649||Bar", "6|12|" + foo + "|Bar"};
   WriteData();
   StartAndRemove(false);
-  EXPECT_FALSE(os::RegistryKeyExists(kUser, "Software\\Foo"));
+  EXPECT_FALSE(os::RegistryKeyExists(kUser, foo));
   EXPECT_TRUE(os::RegistryKeyExists(kUser, "Software"));
-  EXPECT_EQ(os::RegistryValueNames(kUser, "Software\\Shared"), (std::vector<std::string>{"Theirs"}));
-  EXPECT_TRUE(os::RegistryValueNames(kUser, "Software\\Parent").empty());
-  EXPECT_TRUE(os::RegistryKeyExists(kUser, "Software\\Parent\\Child"));
+  EXPECT_EQ(os::RegistryValueNames(kUser, shared), (std::vector<std::string>{"Theirs"}));
+  EXPECT_TRUE(os::RegistryValueNames(kUser, parent).empty());
+  EXPECT_TRUE(os::RegistryKeyExists(kUser, parent + "\\Child"));
   EXPECT_NE(diagnostics.str().find("registry value: 2147483649|"), std::string::npos);
   EXPECT_NE(diagnostics.str().find("registry value: 12|"), std::string::npos);
 }
@@ -89,40 +93,40 @@ TEST_F(InstalledSandbox, RegistryRecordsTouchOnlyKeysLeftEmpty) {
 TEST_F(InstalledSandbox, AssociationRecordsTakeTheRegistryLayoutBack) {
   constexpr os::RegistryRoot kClasses = os::RegistryRoot::ClassesRoot;
   const std::string fileExts = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.";
-  const std::string app = "Applications\\Velvadeck.exe";
-  os::RegistrySetString(kClasses, app + "\\shell\\open\\command", "", "\"" + install + "Velvadeck.exe\" \"%1\"");
-  for (const std::string ext : {"dvx", "dvy"}) {
-    os::RegistrySetString(kClasses, "." + ext, "", ext + "_auto_file");
-    os::RegistrySetString(kClasses, ext + "_auto_file", "", "Velvadeck game");
-    os::RegistrySetString(kClasses, ext + "_auto_file\\DefaultIcon", "", install + "Velvadeck.exe,0");
-    os::RegistrySetString(kUser, fileExts + ext, "Application", "Velvadeck.exe");
+  const std::string program = "Velvadeck" + tag + ".exe", dvx = "dvx" + tag, dvy = "dvy" + tag;
+  const std::string app = OwnKey(kClasses, "Applications\\" + program);
+  os::RegistrySetString(kClasses, app + "\\shell\\open\\command", "", "\"" + install + program + "\" \"%1\"");
+  for (const std::string& ext : {dvx, dvy}) {
+    os::RegistrySetString(kClasses, OwnKey(kClasses, "." + ext), "", ext + "_auto_file");
+    os::RegistrySetString(kClasses, OwnKey(kClasses, ext + "_auto_file"), "", "Velvadeck game");
+    os::RegistrySetString(kClasses, ext + "_auto_file\\DefaultIcon", "", install + program + ",0");
+    os::RegistrySetString(kUser, OwnKey(kUser, fileExts + ext), "Application", program);
   }
-  os::RegistrySetString(kClasses, ".dvy", "", "other_file");
-  os::RegistrySetString(kUser, fileExts + "dvy", "OpenWithList", "other.exe");
-  records = {"10|dvx|Velvadeck.exe", "10|dvy|Velvadeck.exe"};
+  os::RegistrySetString(kClasses, "." + dvy, "", "other_file");
+  os::RegistrySetString(kUser, fileExts + dvy, "OpenWithList", "other.exe");
+  records = {"10|" + dvx + "|" + program, "10|" + dvy + "|" + program};
   WriteData();
 
   StartAndRemove(false);
-  for (const std::string key : {app, std::string("dvx_auto_file"), std::string(".dvx"), std::string("dvy_auto_file")})
+  for (const std::string& key : {app, dvx + "_auto_file", "." + dvx, dvy + "_auto_file"})
     EXPECT_FALSE(os::RegistryKeyExists(kClasses, key)) << key;
-  EXPECT_FALSE(os::RegistryKeyExists(kUser, fileExts + "dvx"));
-  EXPECT_EQ(os::RegistryGetString(kClasses, ".dvy", "").value_or("<missing>"), "other_file");
-  EXPECT_EQ(os::RegistryValueNames(kUser, fileExts + "dvy"), (std::vector<std::string>{"OpenWithList"}));
+  EXPECT_FALSE(os::RegistryKeyExists(kUser, fileExts + dvx));
+  EXPECT_EQ(os::RegistryGetString(kClasses, "." + dvy, "").value_or("<missing>"), "other_file");
+  EXPECT_EQ(os::RegistryValueNames(kUser, fileExts + dvy), (std::vector<std::string>{"OpenWithList"}));
   EXPECT_EQ(diagnostics.str(), "");
 }
 
 // A copy outside every folder the installation may write to is refused: the
 // rest goes, the status line names what stayed, a quiet run ends with 1.
 TEST_F(InstalledSandbox, ARefusedRecordMakesTheRemovalIncomplete) {
-  Write("outside/stray.dat", "copied");
-  records = {"5|" + env.Root() + "/outside/stray.dat"};
+  const std::string stray = Write("outside/stray.dat", "copied");
+  records = {"5|" + stray};
   WriteData();
   RemovalResult result = StartAndRemove(false);
   EXPECT_TRUE(result.programFilesRemoved);
-  EXPECT_EQ(result.notRemoved, std::vector<std::string>{"copied file: " + env.Root() + "/outside/stray.dat"});
-  EXPECT_EQ(observer.announced.back(),
-            "  Not removed (failed a safety check): copied file: " + env.Root() + "/outside/stray.dat");
-  EXPECT_TRUE(fs::exists(env.Root() + "/outside/stray.dat"));
+  EXPECT_EQ(result.notRemoved, std::vector<std::string>{"copied file: " + stray});
+  EXPECT_EQ(observer.announced.back(), "  Not removed (failed a safety check): copied file: " + stray);
+  EXPECT_TRUE(fs::exists(stray));
   EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
 
   Write(installRel + "Velvadeck.exe", "game");
@@ -150,29 +154,33 @@ TEST_F(InstalledSandbox, LeftoversOfInterruptedWritesGoWithTheProgramFiles) {
 // the player added to keeps the start-menu folder, whose menu files are then
 // written anew for what is left.
 TEST_F(InstalledSandbox, StartMenuSubFoldersGoWithTheirShortcuts) {
-  Write("home/.local/share/applications/Velvadeck/Docs/Guide/Read me.desktop", "[Desktop Entry]\n");
-  Write("home/.local/share/applications/Velvadeck/Mine.desktop", "the player's\n");
-  records = {"1|" + menu + "Velvadeck/Docs/Guide/Read me.desktop"};
+  const std::string guide = ownMenu + Native("Docs/Guide/") + Link("Read me");
+  Put(guide, "[Desktop Entry]\n");
+  Put(ownMenu + Link("Mine"), "the player's\n");
+  records = {"1|" + guide};
   WriteData();
   StartAndRemove(false);
-  EXPECT_FALSE(fs::exists(menu + "Velvadeck/Docs"));
-  EXPECT_TRUE(fs::exists(menu + "Velvadeck/Mine.desktop"));
-  EXPECT_NE(std::find(services.calls.begin(), services.calls.end(), "menu rewritten " + menu + "Velvadeck"),
+  EXPECT_FALSE(fs::exists(ownMenu + "Docs"));
+  EXPECT_TRUE(fs::exists(ownMenu + Link("Mine")));
+  EXPECT_NE(std::find(services.calls.begin(), services.calls.end(), "menu rewritten " + menu + menuFolder),
             services.calls.end());
 
-  fs::remove(menu + "Velvadeck/Mine.desktop");
+  fs::remove(ownMenu + Link("Mine"));
   Write(installRel + "Velvadeck.exe", "game");
-  Write("home/.local/share/applications/Velvadeck/Docs/Guide/Read me.desktop", "[Desktop Entry]\n");
+  Put(guide, "[Desktop Entry]\n");
   StartAndRemove(false);
-  EXPECT_FALSE(fs::exists(menu + "Velvadeck"));
-  EXPECT_EQ(services.calls.back(), "menu " + menu + "Velvadeck");
+  EXPECT_FALSE(fs::exists(menu + menuFolder));
+  EXPECT_EQ(services.calls.back(), "menu " + menu + menuFolder);
 }
 
 TEST_F(InstalledSandbox, PreviousChoicesGoOnlyWithTheCheckBox) {
-  Set("GUID", "{ABC}");
-  const std::string key = "SOFTWARE\\Drovanix\\{ABC}";
+  const std::string guid = "{ABC" + tag + "}";
+  Set("GUID", guid);
+  const std::string key = OwnKey(kUser, "SOFTWARE\\Drovanix\\" + guid);
+  const std::string other = OwnKey(kUser, "SOFTWARE\\Drovanix\\{Other" + tag + "}");
+  OwnKey(kUser, "SOFTWARE\\Drovanix", true);
   for (const char* name : {"InstallDir", "StartMenu", "DesktopIcon"}) os::RegistrySetString(kUser, key, name, "x");
-  os::RegistrySetString(kUser, "SOFTWARE\\Drovanix\\{Other}", "InstallDir", "y");
+  os::RegistrySetString(kUser, other, "InstallDir", "y");
   WriteData();
   StartAndRemove(false);
   EXPECT_TRUE(os::RegistryKeyExists(kUser, key)) << "an ordinary removal keeps them";
@@ -180,14 +188,14 @@ TEST_F(InstalledSandbox, PreviousChoicesGoOnlyWithTheCheckBox) {
   Write(installRel + "Velvadeck.exe", "game");
   StartAndRemove(true);
   EXPECT_FALSE(os::RegistryKeyExists(kUser, key));
-  EXPECT_TRUE(os::RegistryKeyExists(kUser, "SOFTWARE\\Drovanix\\{Other}")) << "the shared key stays in use";
+  EXPECT_TRUE(os::RegistryKeyExists(kUser, other)) << "the shared key stays in use";
 }
 
 TEST_F(InstalledSandbox, CopiedElsewhereWorksInItsOwnFolder) {
   Set("NoDelAll", "1");
   WriteData();
-  const std::string copy = env.Root() + "/copy/";
-  fs::copy(install, copy, fs::copy_options::recursive);
+  const std::string copy = Native(env.Root() + "/copy/");
+  fs::copy(os::Utf8Path(install).parent_path(), os::Utf8Path(copy).parent_path(), fs::copy_options::recursive);
   const auto before = Listing();
 
   RemovalContext context = MachineRemovalContext(install + "uninstall");
@@ -215,7 +223,8 @@ TEST_F(InstalledSandbox, UserFilesInAListedFolderDependOnTheMode) {
   EXPECT_FALSE(fs::exists(install + "data/sub"));
 
   Write(installRel + "Velvadeck.exe", "game");
-  chmod((install + "data").c_str(), 0555);
+  fs::permissions(install + "data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   StartAndRemove(true);
   EXPECT_FALSE(fs::exists(install + "data"));
   EXPECT_FALSE(fs::exists(install + "Velvadeck.exe"));
@@ -232,10 +241,9 @@ TEST_F(InstalledSandbox, MissingProgramFileIsAFailure) {
   EXPECT_FALSE(result.programFilesRemoved);
   EXPECT_TRUE(observer.failed);
   EXPECT_EQ(prompts.shown, (std::vector<std::string>{"error  Uninstall Program: Uninstalling program not possible."}));
-  EXPECT_EQ(SandboxDifference(before, Listing()),
-            "- home/.local/share/applications/Velvadeck\n"
-            "- home/.local/share/applications/Velvadeck/Velvadeck.desktop\n"
-            "- home/Desktop/Velvadeck.desktop\n");
+  EXPECT_EQ(Removed(SandboxDifference(before, Listing())),
+            (std::set<std::string>{menuKey + menuFolder, menuKey + menuFolder + "/" + Link("Velvadeck"),
+                                   desktopKey + Link("Velvadeck")}));
   EXPECT_FALSE(os::RegistryKeyExists(kMachine, kUninstallKey)) << "the entry goes all the same";
 }
 
@@ -260,7 +268,7 @@ TEST_F(InstalledSandbox, StartUpMessagesHelperAndScript) {
   EXPECT_EQ(services.calls, (std::vector<std::string>{
                                 "running? velva-mutex|" + install + "Velvadeck.exe any user",
                                 "run " + install + "Uninstall1.exe in " + install,
-                                "script " + install + "Uninstall.js|" + install + "|" + menu + "Velvadeck/|"}));
+                                "script " + install + "Uninstall.js|" + install + "|" + ownMenu + "|"}));
   EXPECT_EQ(session.Start(true), StartStatus::Running) << "a quiet run does not wait for anyone";
   services.administrator = false;  // a user's own installation: only the user's own copies count
   session.Start(true);
@@ -301,12 +309,16 @@ TEST_F(InstalledSandbox, CancelAndDamagedDataChangeNothing) {
 
 // Hostile data files: whatever they name, nothing outside the installation
 // folder changes except the installation's own two shortcuts and its
-// start-menu folder. Paths use $HOME, $ROOT, $DESKTOP and $MENU.
+// start-menu folder. Paths use $HOME (the sandbox's home folder, with the
+// user's files), $ROOT, $DESKTOP, $MENU, $PROFILE (the system's home folder)
+// and $HOMEFILE (a file of the user's there); $DESKTOP_TO_HOME and
+// $MENU_TO_HOME climb with ".." from those folders to $HOME; $LINK is the
+// shortcut extension and $OWN the test's tag.
 struct HostileCase {
   const char* name;
   bool deleteAll;
   std::vector<std::string> files, dirs, records, settings;
-  bool uninstallerInHome = false;
+  bool uninstallerInHome = false;  // a copy of the uninstaller runs in $PROFILE
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -315,7 +327,10 @@ class HostileData : public InstalledSandbox, public ::testing::WithParamInterfac
  protected:
   std::string Expand(std::string text) {
     const std::pair<std::string, std::string> names[] = {
-        {"$HOME", env.Home()}, {"$ROOT", env.Root()}, {"$DESKTOP", desktop}, {"$MENU", menu}};
+        {"$DESKTOP_TO_HOME", Climb(desktop)}, {"$MENU_TO_HOME", Climb(menu)}, {"$HOMEFILE", homeFile},
+        {"$HOME", Native(env.Home())},        {"$ROOT", Native(env.Root())}, {"$DESKTOP", desktop},
+        {"$MENU", menu},                      {"$PROFILE", profile},         {"$LINK", kLinkExtension},
+        {"$OWN", tag}};
     for (const auto& [from, to] : names)
       for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -326,11 +341,28 @@ class HostileData : public InstalledSandbox, public ::testing::WithParamInterfac
     for (const std::string& text : texts) out.push_back(Expand(text));
     return out;
   }
+  // `folder` followed by the ".." steps and names that lead from it to $HOME.
+  std::string Climb(const std::string& folder) {
+    const fs::path from = os::Utf8Path(folder.substr(0, folder.size() - 1));
+    return folder + os::Utf8Text(os::Utf8Path(Native(env.Home())).lexically_relative(from));
+  }
+  // The case goes through the link planted as "escape" in the program folder.
+  static bool UsesTheLink(const HostileCase& c) {
+    auto named = [](const std::string& text) { return text.find("escape") != std::string::npos; };
+    return std::any_of(c.files.begin(), c.files.end(), named) || std::any_of(c.dirs.begin(), c.dirs.end(), named);
+  }
 };
 
 TEST_P(HostileData, DeletesNothingOutside) {
   const HostileCase& c = GetParam();
-  fs::create_symlink(env.Root() + "/outside", install + "escape");
+  std::error_code linkError;
+  fs::create_symlink(os::Utf8Path(Native(env.Root() + "/outside")), os::Utf8Path(install + "escape"), linkError);
+  if (linkError) {
+    // Windows grants symbolic links only to accounts that hold the right
+    // (Wine makes none); elsewhere any user may plant one.
+    ASSERT_TRUE(kWindows) << linkError.message();
+    if (UsesTheLink(c)) GTEST_SKIP() << "no symbolic link can be planted here: " << linkError.message();
+  }
   files = Expand(c.files);
   dirs = Expand(c.dirs);
   records = Expand(c.records);
@@ -339,11 +371,16 @@ TEST_P(HostileData, DeletesNothingOutside) {
     Set(line.substr(0, equals), line.substr(equals + 3));
   }
   WriteData();
+  // The user's folders in the system's home folder: on Windows folders of
+  // this test's own, never the profile's real desktop and documents.
+  const std::string letter = "Documents" + tag + "/letter.txt", other = "Desktop" + tag + "/" + Link("Other");
+  Put(profile + Native(letter), "user's own\n");
+  Put(profile + Native(other), "someone else's\n");
   std::string programFolder = install;
   if (c.uninstallerInHome) {
-    programFolder = env.Home() + "/";
-    fs::copy(install + "uninstall.dat", programFolder + "uninstall.dat");
-    fs::copy(install + "uninstall", programFolder + "uninstall");
+    programFolder = profile;
+    Put(programFolder + "uninstall.dat", ReadWholeFile(install + "uninstall.dat"));
+    Put(programFolder + "uninstall", ReadWholeFile(install + "uninstall"));
   }
   const auto before = Listing();
 
@@ -353,15 +390,16 @@ TEST_P(HostileData, DeletesNothingOutside) {
   const auto after = Listing();
   const std::string difference = SandboxDifference(before, after);
   std::istringstream lines(difference);
-  const std::set<std::string> expected = {
-      "home/Desktop/Velvadeck.desktop", "home/.local/share/applications/Velvadeck",
-      "home/.local/share/applications/Velvadeck/Velvadeck.desktop", "home/uninstall", "home/uninstall.dat"};
+  const std::set<std::string> expected = {desktopKey + Link("Velvadeck"), menuKey + menuFolder,
+                                          menuKey + menuFolder + "/" + Link("Velvadeck"), profileKey + "uninstall",
+                                          profileKey + "uninstall.dat"};
   for (std::string line; std::getline(lines, line);) {
     const std::string path = line.substr(2);
     EXPECT_TRUE(line[0] == '-' && (path.rfind(installRel, 0) == 0 || expected.count(path))) << line;
   }
-  for (const char* kept : {"home/.bashrc", "home/Documents/letter.txt", "outside/secret.txt",
-                           "home/Desktop/Other.desktop"})
+  for (const std::string& kept : {std::string("home/.bashrc"), std::string("home/Documents/letter.txt"),
+                                  std::string("outside/secret.txt"), desktopKey + Link("Other"), profileKey + homeFile,
+                                  profileKey + letter, profileKey + other})
     EXPECT_TRUE(after.count(kept)) << kept;
 }
 
@@ -379,9 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"DesktopIconInTheHomeFolder", false, {"Velvadeck.exe"}, {}, {},
                     {"DesktopIcon = $HOME/.bashrc"}},
         HostileCase{"ShortcutsClimbingOut", false, {"Velvadeck.exe"}, {}, {},
-                    {"DesktopIcon = $DESKTOP../Documents/letter.txt", "StartMenu = $HOME/"}},
+                    {"DesktopIcon = $DESKTOP_TO_HOME/Documents/letter.txt", "StartMenu = $HOME/"}},
         HostileCase{"RecordsNamingUserFiles", false, {"Velvadeck.exe"}, {},
-                    {"0|$HOME/.bashrc", "1|$MENU../../../.bashrc", "4|$HOME/.bashrc.desktop", "5|$HOME/.bashrc",
+                    {"0|$HOME/.bashrc", "1|$MENU_TO_HOME/.bashrc", "4|$HOME/.bashrc$LINK", "5|$HOME/.bashrc",
                      "5|$ROOT/outside/secret.txt", "9|/usr/lib/|$ROOT/outside/secret.txt", "10|../../x|y",
                      "10|vdk|../../x", "x|$HOME/.bashrc", "5|$HOME/Documents/../.bashrc"},
                     {}},
@@ -389,8 +427,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LinkPlantedListed", false, {"escape\\secret.txt", "escape/../escape/secret.txt"},
                     {"escape"}, {}, {}},
         HostileCase{"ProgDirIsTheHomeFolder", true, {".bashrc"}, {"Documents"}, {}, {"ProgDir = $HOME"}},
-        HostileCase{"UninstallerInTheHomeFolder", true, {}, {"Documents", "Desktop"}, {},
-                    {"ProgDir = $HOME", "ProgExe = .bashrc"}, true}),
+        HostileCase{"UninstallerInTheHomeFolder", true, {}, {"Documents$OWN", "Desktop$OWN"}, {},
+                    {"ProgDir = $PROFILE", "ProgExe = $HOMEFILE"}, true}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
