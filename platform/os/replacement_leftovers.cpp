@@ -74,8 +74,9 @@ bool IsAsideName(const std::string& name, std::string& original) {
 }
 
 int ClearAsideCopiesOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (path.empty() || path[0] != '/' || slash == std::string::npos) return 0;
+  // Windows takes "/" as well; elsewhere "\\" is part of a name.
+  const size_t slash = kFolderSeparator == '/' ? path.rfind('/') : path.find_last_of("/\\");
+  if (path.empty() || !Utf8Path(path).is_absolute() || slash == std::string::npos) return 0;
   const std::string folder = path.substr(0, slash + 1), leaf = path.substr(slash + 1);
   std::vector<std::string> names;
   if (leaf.empty() || leaf.size() >= kLongestAsideLeaf || !ListFolder(folder, names)) return 0;

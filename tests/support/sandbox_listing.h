@@ -11,7 +11,8 @@
 
 namespace velva::testing {
 
-// Relative path -> "dir", "link -> target" or "file:" + content.
+// Relative path ("/" between its names) -> "dir", "link -> target" or
+// "file:" + content.
 inline std::map<std::string, std::string> ListSandbox(const std::string& root) {
   namespace fs = std::filesystem;
   std::map<std::string, std::string> out;
@@ -19,7 +20,7 @@ inline std::map<std::string, std::string> ListSandbox(const std::string& root) {
   for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
        !error && it != end; it.increment(error)) {
     const fs::path& path = it->path();
-    std::string relative = path.lexically_relative(root).string();
+    std::string relative = path.lexically_relative(root).generic_string();  // "/" on every system
     fs::file_status status = fs::symlink_status(path);
     if (fs::is_symlink(status)) {
       out[relative] = "link -> " + fs::read_symlink(path).string();

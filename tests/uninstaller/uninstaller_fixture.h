@@ -219,7 +219,7 @@ class InstalledSandbox : public ::testing::Test {
   // store), and what Put() made outside it under desktopKey, menuKey, ...;
   // names separated by "/" on every system.
   std::map<std::string, std::string> Listing() {
-    std::map<std::string, std::string> listing = Slashed(velva::testing::ListSandbox(env.Root()), "");
+    std::map<std::string, std::string> listing = velva::testing::ListSandbox(env.Root());
     std::erase_if(listing, [](const auto& entry) { return entry.first.find("drovanix") != std::string::npos; });
     for (const std::string& path : planted) ListPlanted(path, listing);
     return listing;
@@ -283,14 +283,10 @@ class InstalledSandbox : public ::testing::Test {
               [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
   }
 
-  static std::map<std::string, std::string> Slashed(const std::map<std::string, std::string>& listing,
-                                                    const std::string& prefix) {
+  static std::map<std::string, std::string> Prefixed(const std::map<std::string, std::string>& listing,
+                                                     const std::string& prefix) {
     std::map<std::string, std::string> out;
-    for (const auto& [path, what] : listing) {
-      std::string name = prefix + path;
-      std::replace(name.begin(), name.end(), '\\', '/');
-      out[name] = what;
-    }
+    for (const auto& [path, what] : listing) out[prefix + path] = what;
     return out;
   }
 
@@ -302,7 +298,7 @@ class InstalledSandbox : public ::testing::Test {
       const fs::file_status status = fs::symlink_status(os::Utf8Path(path));
       if (fs::is_directory(status)) {
         listing[name] = "dir";
-        listing.merge(Slashed(velva::testing::ListSandbox(path), name + "/"));
+        listing.merge(Prefixed(velva::testing::ListSandbox(path), name + "/"));
       } else if (fs::exists(status)) {
         listing[name] = "file:" + setup::testing::ReadWholeFile(path);
       }

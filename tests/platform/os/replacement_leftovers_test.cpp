@@ -68,13 +68,16 @@ TEST(ReplacementLeftovers, AnInstallationPutsBackWhatNeverArrived) {
   Write(folder + "data/.cards.0badc0de.part", "cut");
   Write(folder + "data/.player.notes", "the player's");
   Write(env.Root() + "/opt/.other.drovanix-aside-00000003", "outside");
-  fs::create_directory_symlink(env.Root() + "/opt", folder + "link");
+  std::error_code linkError;  // Wine cannot make one: then the walk meets no link
+  fs::create_directory_symlink(env.Root() + "/opt", folder + "link", linkError);
 
   EXPECT_EQ(ClearReplacementLeftovers(folder, AsideCopies::PutBack), 3);
   const auto listing = velva::testing::ListSandbox(folder);
-  const std::map<std::string, std::string> expected = {
-      {"game", "file:new"},          {"data", "dir"}, {"data/cards", "file:old cards"},
-      {"data/.player.notes", "file:the player's"}, {"link", "link -> " + env.Root() + "/opt"}};
+  std::map<std::string, std::string> expected = {{"game", "file:new"},
+                                                 {"data", "dir"},
+                                                 {"data/cards", "file:old cards"},
+                                                 {"data/.player.notes", "file:the player's"}};
+  if (!linkError) expected["link"] = "link -> " + env.Root() + "/opt";
   EXPECT_EQ(listing, expected);
   EXPECT_TRUE(fs::exists(env.Root() + "/opt/.other.drovanix-aside-00000003")) << "outside the folder";
 
