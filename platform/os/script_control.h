@@ -1,21 +1,20 @@
-// The system's script control: VBScript code run in this process by the
-// system's own script host component, which gives the code the system's
-// components (CreateObject). Windows has one; other systems have none. Run
-// it in a child process: code may run for ever, and only ending the process
-// stops it.
+// VBScript code run on the system's own VBScript engine, hosted in this
+// process; the code reaches the system's components through CreateObject.
+// Windows has the engine; other systems have none. The caller runs it in a
+// child process: code may run for ever, and only ending that process stops it.
 #pragma once
 
 #include <string>
 
 namespace velva::os {
 
-// True when this system has a script control at all.
+// True when this system has a VBScript engine at all.
 bool ScriptControlAvailable();
 
 struct ScriptControlOutcome {
-  bool started = false;  // the script control could be created and given the language
+  bool started = false;  // the engine could be created and started
   bool ran = false;      // the code ran to its end without an error
-  std::string error;     // otherwise what the script control said
+  std::string error;     // otherwise what the engine said (its first error)
   int line = 0;          // the line of the error in the code (from 1); 0 when unknown
 };
 

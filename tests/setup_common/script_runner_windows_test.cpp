@@ -1,9 +1,12 @@
-// Scripts on Windows: ".vbs" on the system's script control and ".js" on the
-// embedded engine, each in a child that is this program started again (its
-// main serves the child), the time limit enforced from outside.
+// Scripts on Windows: ".vbs" on the system's VBScript engine hosted in the
+// child and ".js" on the embedded engine, each in a child that is this program
+// started again (its main serves the child), the time limit enforced from
+// outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/os/process.h"
@@ -56,11 +59,54 @@ TEST(WindowsScripts, AnUninstallVbScriptHasNoSetupFolder) {
   EXPECT_EQ(box.Out(), "{GUID}|True");
 }
 
-TEST(WindowsScripts, AVbScriptErrorIsReportedAndStillCountsAsRun) {
+TEST(WindowsScripts, ANonAsciiVbScriptReachesTheEngineAsText) {
   ScriptBox box;
-  ASSERT_TRUE(box.Run("broken.vbs", "x = 1\nErr.Raise 5, \"test\", \"broken on purpose\"\n"));
-  EXPECT_NE(box.err.str().find("broken.vbs"), std::string::npos) << box.err.str();
-  EXPECT_NE(box.err.str().find("Error: "), std::string::npos) << box.err.str();
+  ASSERT_TRUE(box.Run("text.vbs",
+                      "Set f = CreateObject(\"Scripting.FileSystemObject\").CreateTextFile(dvStartMenuDir & \"out.txt\")\n"
+                      "f.Write Len(\"\xC3\xA4\xC3\xB6\") & \"|\" & (Mid(dvProgDir, Len(dvProgDir) - 2, 1) = \"\xC3\xA4\") & \"|\" & Len(dvProgDir)\n"
+                      "f.Close\n"));
+  EXPECT_EQ(box.err.str(), "");
+  // The installation folder ends in 'Spiel "\xC3\xA4"\' : one character for the umlaut.
+  EXPECT_EQ(box.Out(), "2|True|" + std::to_string(box.constants.progDir.size() - 1));
+}
+
+// An error stops the script, is reported with its line in the file (the
+// constants in front of it not counted) and the script still counts as run.
+struct VbScriptError {
+  const char* name;
+  bool withSetupDir;  // the installer's four constants, or the uninstaller's three
+  const char* script;
+  int line;
+  const char* message;  // the whole description, or "" where it is the engine's own wording
+};
+
+const VbScriptError kVbScriptErrors[] = {
+    {"raised.vbs", true, "x = 1\nErr.Raise 5, \"test\", \"broken on purpose\"\nWriteOut\n", 2, "broken on purpose"},
+    {"first.vbs", true, "Err.Raise 5, \"test\", \"on the first line\"\n", 1, "on the first line"},
+    {"uninst.vbs", false, "x = 1\ny = 2\nErr.Raise 5, \"test\", \"after three constants\"\n", 3,
+     "after three constants"},
+    {"syntax.vbs", true, "WriteOut\nx = 1\ny = (2 +\nz = 3\n", 3, ""},
+    {"ifend.vbs", true, "WriteOut\nIf x Then\n  y = 1\nEnd Sub\n", 4, ""},
+    {"nosuch.vbs", true, "x = 1\nSet o = CreateObject(\"Velva.NoSuchComponent\")\nWriteOut\n", 2, ""},
+    {"divide.vbs", true, "x = 0\n\ny = 1 / x\nWriteOut\n", 3, ""},
+};
+
+TEST(WindowsScripts, AVbScriptErrorIsReportedWithItsLineAndStillCountsAsRun) {
+  for (const VbScriptError& c : kVbScriptErrors) {
+    ScriptBox box;
+    box.constants.withSetupDir = c.withSetupDir;
+    // WriteOut leaves a file behind when the code after the error runs after all.
+    const std::string writeOut =
+        "Sub WriteOut\nCreateObject(\"Scripting.FileSystemObject\").CreateTextFile(dvStartMenuDir & \"out.txt\")\n"
+        "End Sub\n";
+    ASSERT_TRUE(box.Run(c.name, std::string(c.script) + writeOut)) << c.name;
+    const std::string where = box.tmp.path().string() + "\\" + c.name + ":" + std::to_string(c.line) + ": Error: ";
+    const std::string err = box.err.str();
+    EXPECT_EQ(err.rfind(where + c.message, 0), 0u) << c.name << "\n" << err;
+    EXPECT_GT(err.size(), where.size() + 1) << c.name << ": no description\n" << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": one error only\n" << err;
+    EXPECT_FALSE(std::filesystem::exists(box.tmp.path() / "out.txt")) << c.name << ": the code went on";
+  }
 }
 
 TEST(WindowsScripts, AnEndlessVbScriptIsEndedAfterTheLimit) {

@@ -1,135 +1,91 @@
-// The script control through its automation interface (late bound): the
-// system's "MSScriptControl.ScriptControl" with the language "VBScript".
+// The system's VBScript engine hosted in this process through its Active
+// Scripting interfaces, with a site of our own (script_site.h). The engine is
+// 64-bit on the systems we support, so a 64-bit program can host it.
 #include "platform/os/script_control.h"
 
 #include "platform/os/windows/windows_api.h"
 
+#include <activscp.h>
 #include <objbase.h>
-#include <oleauto.h>
 
+#include "platform/os/windows/script_site.h"
 #include "platform/os/windows/wide_text.h"
 
 namespace velva::os {
 
 namespace {
 
-constexpr wchar_t kProgId[] = L"MSScriptControl.ScriptControl";
+// The class of the system's VBScript engine.
+constexpr CLSID kVbScriptEngine = {0xb54f3741, 0x5b07, 0x11cf, {0xa4, 0xb0, 0x00, 0xaa, 0x00, 0x4a, 0x55, 0xe8}};
 
-// An automation object released at the end of its scope.
-struct Object {
-  IDispatch* p = nullptr;
-  Object() = default;
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-  ~Object() {
+// An interface pointer released at the end of its scope.
+template <class Interface>
+struct Held {
+  Interface* p = nullptr;
+  Held() = default;
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() {
     if (p != nullptr) p->Release();
   }
+  void** Out() { return reinterpret_cast<void**>(&p); }
 };
 
-// A variant cleared at the end of its scope.
-struct Value {
-  VARIANT v;
-  Value() { VariantInit(&v); }
-  Value(const Value&) = delete;
-  Value& operator=(const Value&) = delete;
-  ~Value() { VariantClear(&v); }
-};
-
-DISPID IdOf(IDispatch* object, const wchar_t* name) {
-  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-  DISPID id = DISPID_UNKNOWN;
-  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return DISPID_UNKNOWN;
-  return id;
+// The engine made, given our site and started with nothing loaded: from here
+// on code it is given runs at once.
+bool StartEngine(Held<IActiveScript>& engine, Held<IActiveScriptParse>& parser, ScriptSite* site) {
+  return SUCCEEDED(CoCreateInstance(kVbScriptEngine, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IActiveScript),
+                                    engine.Out())) &&
+         SUCCEEDED(engine.p->QueryInterface(__uuidof(IActiveScriptParse), parser.Out())) &&
+         SUCCEEDED(engine.p->SetScriptSite(site)) && SUCCEEDED(parser.p->InitNew()) &&
+         SUCCEEDED(engine.p->SetScriptState(SCRIPTSTATE_CONNECTED));
 }
 
-HRESULT Invoke(IDispatch* object, const wchar_t* name, WORD kind, DISPPARAMS& parameters, VARIANT* result,
-               EXCEPINFO* exception = nullptr) {
-  DISPID id = IdOf(object, name);
-  if (id == DISPID_UNKNOWN) return DISP_E_MEMBERNOTFOUND;
-  return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, exception, nullptr);
-}
-
-HRESULT Put(IDispatch* object, const wchar_t* name, VARIANT& value) {
-  DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS parameters{&value, &named, 1, 1};
-  return Invoke(object, name, DISPATCH_PROPERTYPUT, parameters, nullptr);
-}
-
-HRESULT Get(IDispatch* object, const wchar_t* name, Value& out) {
-  DISPPARAMS none{nullptr, nullptr, 0, 0};
-  return Invoke(object, name, DISPATCH_PROPERTYGET, none, &out.v);
-}
-
-bool PutText(IDispatch* object, const wchar_t* name, const std::wstring& text) {
-  Value value;
-  value.v.vt = VT_BSTR;
-  value.v.bstrVal = SysAllocStringLen(text.data(), UINT(text.size()));
-  return SUCCEEDED(Put(object, name, value.v));
-}
-
-std::string TextOf(const BSTR text) { return text == nullptr ? "" : Utf8(std::wstring(text, SysStringLen(text))); }
-
-// What the control's Error object says about the last error.
-void ReadError(IDispatch* control, ScriptControlOutcome& outcome) {
-  Value error;
-  if (FAILED(Get(control, L"Error", error)) || error.v.vt != VT_DISPATCH || error.v.pdispVal == nullptr) return;
-  Value description, line;
-  if (SUCCEEDED(Get(error.v.pdispVal, L"Description", description)) && description.v.vt == VT_BSTR &&
-      SysStringLen(description.v.bstrVal) > 0)
-    outcome.error = TextOf(description.v.bstrVal);
-  if (SUCCEEDED(Get(error.v.pdispVal, L"Line", line)) && SUCCEEDED(VariantChangeType(&line.v, &line.v, 0, VT_I4)))
-    outcome.line = int(line.v.lVal);
-}
-
-void AddCode(IDispatch* control, const std::string& code, ScriptControlOutcome& outcome) {
-  Value text;
-  text.v.vt = VT_BSTR;
-  std::wstring wide = Wide(code);
-  text.v.bstrVal = SysAllocStringLen(wide.data(), UINT(wide.size()));
-  DISPPARAMS parameters{&text.v, nullptr, 1, 0};
+// Parses and runs the code as the global code, from line 0. The engine
+// reports a syntax or run-time error to the site and returns a failure; an
+// error it did not report comes back as an exception or a code alone.
+void RunCode(IActiveScriptParse* parser, const ScriptSite& site, const std::string& code,
+             ScriptControlOutcome& outcome) {
+  const std::wstring text = Wide(code);
   EXCEPINFO exception{};
-  HRESULT result = Invoke(control, L"AddCode", DISPATCH_METHOD, parameters, nullptr, &exception);
-  outcome.ran = SUCCEEDED(result);
-  if (!outcome.ran) {
-    outcome.error = exception.bstrDescription != nullptr ? TextOf(exception.bstrDescription)
-                                                         : "error " + std::to_string(unsigned(result));
-    ReadError(control, outcome);
-  }
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
+  HRESULT result = parser->ParseScriptText(text.c_str(), nullptr, nullptr, nullptr, 0, 0, SCRIPTTEXT_ISVISIBLE,
+                                           nullptr, &exception);
+  const std::string thrown = TakeExceptionText(exception, result);
+  outcome.ran = SUCCEEDED(result) && !site.HasError();
+  if (outcome.ran) return;
+  outcome.error = site.HasError() ? site.Error() : thrown;
+  outcome.line = site.Line();
 }
 
-bool CreateControl(Object& control) {
-  CLSID id{};
-  if (FAILED(CLSIDFromProgID(kProgId, &id))) return false;
-  return SUCCEEDED(
-      CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&control.p)));
+void Run(const std::string& code, ScriptControlOutcome& outcome) {
+  ScriptSite* site = new ScriptSite;
+  {
+    Held<IActiveScript> engine;
+    Held<IActiveScriptParse> parser;
+    if (StartEngine(engine, parser, site)) {
+      outcome.started = true;
+      RunCode(parser.p, *site, code, outcome);
+    } else {
+      outcome.error = "the system's VBScript engine is not available";
+    }
+    if (engine.p != nullptr) engine.p->Close();  // gives back the engine's hold on the site
+  }
+  site->Release();
 }
 
 }  // namespace
 
 bool ScriptControlAvailable() {
-  CLSID id{};
-  return SUCCEEDED(CLSIDFromProgID(kProgId, &id));
+  LPOLESTR name = nullptr;
+  const bool registered = SUCCEEDED(ProgIDFromCLSID(kVbScriptEngine, &name));
+  CoTaskMemFree(name);
+  return registered;
 }
 
 ScriptControlOutcome RunVbScriptCode(const std::string& code) {
   ScriptControlOutcome outcome;
-  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  {
-    Object control;
-    if (!CreateControl(control) || !PutText(control.p, L"Language", L"VBScript")) {
-      outcome.error = "the system's script control is not available";
-    } else {
-      Value noLimit;  // the caller ends the process when the time is up
-      noLimit.v.vt = VT_I4;
-      noLimit.v.lVal = -1;
-      Put(control.p, L"Timeout", noLimit.v);
-      outcome.started = true;
-      AddCode(control.p, code, outcome);
-    }
-  }
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  Run(code, outcome);
   if (SUCCEEDED(com)) CoUninitialize();
   return outcome;
 }
