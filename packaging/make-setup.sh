@@ -7,6 +7,13 @@
 # The Windows setup is packed the same way from the Windows programs, with
 # this machine's dvpack (DVPACK_EXE), the cross toolchain's strip (STRIP) and
 # the game's line table (LINES_FILE), which its error report reads.
+# Windows programs are signed (Authenticode, with osslsigncode) when SIGN_KEY
+# and SIGN_CERT name a private key and its certificate (PEM or DER); the
+# key's passphrase, if any, is read from the file SIGN_PASSWORD_FILE, and
+# SIGN_TIMESTAMP (a time-stamping server's address) adds a time stamp. The
+# game, the uninstaller and install are signed before they are packed, the
+# finished setup last: its signature lies behind the package, where the
+# installer knows to look past it.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -46,6 +53,21 @@ wizard_fonts=(
   /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
 )
 
+signing() { [ -n "${SIGN_KEY:-}" ] || [ -n "${SIGN_CERT:-}" ]; }
+
+# Signs the Windows program $1 in place.
+sign() {
+  signing || return 0
+  [ "$(head -c 2 "$1")" = "MZ" ] || return 0  # only Windows programs carry a signature
+  local args=(sign -certs "$SIGN_CERT" -key "$SIGN_KEY" -h sha256 -n "Velvadeck"
+              -i "https://velvadeck.drovanix.example/")
+  if [ -n "${SIGN_PASSWORD_FILE:-}" ]; then args+=(-readpass "$SIGN_PASSWORD_FILE"); fi
+  if [ -n "${SIGN_TIMESTAMP:-}" ]; then args+=(-ts "$SIGN_TIMESTAMP"); fi
+  rm -f "$1.signed"
+  osslsigncode "${args[@]}" -in "$1" -out "$1.signed" >/dev/null || fail "could not sign $1"
+  mv "$1.signed" "$1"
+}
+
 fail() {
   echo "make-setup: $*" >&2
   exit 1
@@ -66,6 +88,12 @@ check_inputs() {
   done
   command -v "$strip" >/dev/null || fail "no $strip: install binutils"
   if [ -n "${LINES_FILE:-}" ]; then need_file "$LINES_FILE" "build the game's line table"; fi
+  if signing; then
+    [ -n "${SIGN_KEY:-}" ] && [ -n "${SIGN_CERT:-}" ] || fail "signing needs both SIGN_KEY and SIGN_CERT"
+    need_file "$SIGN_KEY" "the private key to sign with"
+    need_file "$SIGN_CERT" "the certificate to sign with"
+    command -v osslsigncode >/dev/null || fail "no osslsigncode: install it (scripts/install-deps)"
+  fi
 }
 
 # Joins the hard-wrapped lines of a paragraph into one, so a viewer wraps the
@@ -112,6 +140,8 @@ stage_program() {
   mkdir -p "$dir/fonts" "$dir/icons"
   "$strip" --strip-all -o "$dir/Velvadeck.exe" "$velvadeck"
   "$strip" --strip-all -o "$dir/Uninstall.exe" "$uninstall"
+  sign "$dir/Velvadeck.exe"
+  sign "$dir/Uninstall.exe"
   cp "${fonts[@]}" "$dir/fonts/"
   cp "$here/licences/liberation.txt" "$dir/fonts/LICENSE-Liberation.txt"
   cp "$here/licences/bebas_neue.txt" "$dir/fonts/LICENSE-BebasNeue.txt"
@@ -140,6 +170,8 @@ mkdir -p "$stage" "$(dirname "$out")"
 stage_program
 stage_setup
 "$strip" --strip-all -o "$stage/install" "$install"
+sign "$stage/install"
 "$dvpack" installer --stub "$stage/install" --payload "$stage/setup" -o "$out" >/dev/null
+sign "$out"
 chmod +x "$out"
 echo "make-setup: wrote $out ($(stat -c %s "$out") bytes)"

@@ -40,7 +40,8 @@ void RunLinkTask(InstallSession& session, int type, const TaskFields& f) {
   ShortcutRequest request;
   request.linkFile = link;
   request.iconFile = TaskIcon(session, f);
-  request.iconIndex = 0;
+  // The task's icon number; with the target as its icon the first one.
+  request.iconIndex = request.iconFile == "|" ? 0 : setup::ParseWholeNumber(f[4]);
   if (type == 2 || type == 3) {
     request.target = f[3];
     if (request.iconFile == "|") request.iconFile = kAddressIcon;

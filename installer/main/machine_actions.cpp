@@ -18,6 +18,7 @@
 #include "installer/actions/user_tasks.h"
 #include "installer/uninstall_data/uninstall_data_writer.h"
 #include "platform/os/environment.h"
+#include "platform/os/link_opener.h"
 #include "platform/os/process.h"
 #include "setup_common/already_running.h"
 #include "setup_common/elevation.h"
@@ -167,14 +168,6 @@ void StartInstalledProgram(const std::string& program, const std::string& folder
   StartDetachedIn({program}, folder);
 }
 
-// The desktop's handler of addresses, found on the search path; the address
-// is one argument, never read by a shell.
-void OpenWebAddress(const std::string& address) {
-  if (address.empty()) return;
-  os::ProcessCommand command;
-  command.arguments = {"xdg-open", address};
-  command.searchPath = true;
-  os::StartDetached(command);
-}
+void OpenWebAddress(const std::string& address) { os::OpenLink(address); }
 
 }  // namespace velva::installer

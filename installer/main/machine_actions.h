@@ -48,7 +48,8 @@ void AskForRestart(setup::Requesters& ui, int textLanguage);
 // Starts `program` with `folder` as working folder, not waited for.
 void StartInstalledProgram(const std::string& program, const std::string& folder);
 
-// Opens a web address with the desktop's handler (xdg-open), not waited for.
+// Opens a web address with the desktop's handler (the browser), not waited
+// for; anything but a web or mail link is not opened.
 void OpenWebAddress(const std::string& address);
 
 }  // namespace velva::installer

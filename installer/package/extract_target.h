@@ -35,14 +35,15 @@ class DestinationFolder {
 };
 
 // Writes size bytes into leaf inside folder under a fresh temporary name,
-// sets its last write time (package ticks; every value is taken, a time the
-// file system cannot hold is clamped by it) and renames it over leaf, which
-// replaces a link rather than following it. Linux keeps no settable creation
-// time, so only the last write time is given to the file. Programs and
+// sets its creation and last write times (package ticks; every value is
+// taken, a time the file system cannot hold is clamped by it; where the file
+// system keeps no settable creation time, as on Linux, only the last write
+// time) and renames it over leaf, which replaces a link rather than
+// following it. Programs and
 // scripts (ELF or "#!" start) become executable. False (and no file left
 // behind) on failure. The file reaches the disk with the next
 // os::FlushFileSystemOf of its folder.
 bool WriteFileAtomically(const os::FolderHandle& folder, const std::string& leaf, const uint8_t* data,
-                         size_t size, uint64_t lastWriteTicks);
+                         size_t size, uint64_t creationTicks, uint64_t lastWriteTicks);
 
 }  // namespace velva::installer

@@ -9,6 +9,7 @@
 #include "installer/package/entry_name.h"
 #include "installer/package/extract_target.h"
 #include "installer/package/package_format.h"
+#include "installer/package/signed_carrier.h"
 #include "platform/os/file_replacement.h"
 #include "platform/os/folder_separator.h"
 #include "platform/os/input_file.h"
@@ -80,7 +81,7 @@ bool PutFile(const PackageEntry& e, const os::FolderHandle& folder, const std::s
              size_t size) {
   std::string path = g_destination + NativePath(e.name);
   if (g_state.fileWriting && !g_state.fileWriting(path)) return false;
-  auto put = [&] { return folder.IsOpen() && WriteFileAtomically(folder, leaf, data, size, e.lastWriteTime); };
+  auto put = [&] { return folder.IsOpen() && WriteFileAtomically(folder, leaf, data, size, e.creationTime, e.lastWriteTime); };
   if (put()) return g_unflushed = true;
   if (g_state.writeAfterFailure) return g_state.writeAfterFailure(path, data, size);
   return g_state.retryAfterLogin && g_state.retryAfterLogin() && put();
@@ -180,6 +181,8 @@ bool OpenPackage(const std::string& carrierPath, std::function<void()> progress)
   g_state.error.clear();
   Carrier carrier(carrierPath);
   uint64_t size = carrier.IsOpen() ? carrier.Size() : 0;
+  size = CarrierContentEnd([&](uint64_t at, uint8_t* buffer, size_t n) { return carrier.ReadAt(at, buffer, n); },
+                           size);
   uint8_t raw[kTrailerSize];
   if (size < kTrailerSize || !carrier.ReadAt(size - kTrailerSize, raw, kTrailerSize)) return false;
   if (std::string(reinterpret_cast<char*>(raw + 12), 4) != std::string(kTrailerMagic, 4)) return false;

@@ -59,7 +59,8 @@ struct PackageState {
 // The one package state.
 PackageState& CurrentPackage();
 
-// Reads trailer and directory of carrierPath. False when there is no package
+// Reads trailer and directory of carrierPath (in a signed Windows program,
+// the last ones before its signature). False when there is no package
 // (missing or empty file, no "Pack" trailer: error stays empty) or when the
 // package is refused (sizes or offsets beyond the file, damaged directory,
 // an entry name leaving the destination: error says why). On false the entry

@@ -14,7 +14,7 @@ namespace {
 std::optional<int64_t> FileDate(const std::string& path) {
   os::FileInfo info;
   if (!os::GetFileInfo(path, info)) return std::nullopt;
-  return info.lastWrite.seconds;
+  return FileVersionDate(info);
 }
 
 // Seconds east of UTC of this machine's local time at `seconds`.

@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/os/file_replacement.h"
+
 namespace velva::installer {
 
 namespace {
@@ -42,6 +44,11 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
 }
 
 }  // namespace
+
+int64_t FileVersionDate(const os::FileInfo& info) {
+  if (os::kCreationTimeSettable && info.creation) return info.creation->seconds;
+  return info.lastWrite.seconds;
+}
 
 std::string FormatFileDate(int64_t seconds, int64_t utcOffset) {
   int64_t local = 0;

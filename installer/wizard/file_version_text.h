@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/file_info.h"
+
 namespace velva::installer {
 
 struct FileVersionLines {
@@ -21,6 +23,12 @@ struct FileVersionLines {
 FileVersionLines MakeFileVersionLines(const std::string& versionInfo,
                                       std::optional<int64_t> fileDate, int64_t utcOffset,
                                       const std::string& notAvailable);
+
+// The date a file without a version is shown with, in seconds since 1970
+// UTC: its creation time where files keep the package's own (Windows); where
+// the system cannot set it (Linux), a file's birth time is the day it was
+// unpacked, and its last write time, which is the package's, stands in.
+int64_t FileVersionDate(const os::FileInfo& info);
 
 // "yyyy-mm-dd  hh:ii" of `seconds` since 1970 UTC shifted by `utcOffset`;
 // defined for every value (years beyond 9999 get more digits, years before 1

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/os/process.h"
 
 namespace velva::os {
 
@@ -17,7 +20,8 @@ inline constexpr bool kRunningProgramRemovable = true;
 // Starts the script at `path` (absolute) detached from this process, without
 // a window and without waiting: a batch file through "cmd.exe /c" on Windows,
 // a shell script through /bin/sh elsewhere. Its working folder is the
-// script's folder. False when it could not be started.
-bool StartDetachedScript(const std::string& path);
+// script's folder; `environment` is applied to a copy of ours. False when it
+// could not be started.
+bool StartDetachedScript(const std::string& path, const std::vector<EnvironmentChange>& environment = {});
 
 }  // namespace velva::os

@@ -17,6 +17,13 @@
 
 namespace velva::os {
 
+// Whether a new file's creation time can be set (FileReplacement::SetCreationTime).
+#if defined(_WIN32)
+inline constexpr bool kCreationTimeSettable = true;
+#else
+inline constexpr bool kCreationTimeSettable = false;
+#endif
+
 // Who may do what with the new file. The first three follow the process's
 // file-creation mask like any new file; the others are set exactly.
 enum class NewFileAccess {
@@ -75,6 +82,11 @@ class FileReplacement {
   // Gives the new file this last write time. A time the file system cannot
   // hold is clamped by it to the nearest one it can. False on failure.
   bool SetLastWriteTime(const FileTime& time);
+
+  // Gives the new file this creation time where the file system keeps a
+  // settable one (Windows); elsewhere nothing is done and it returns true.
+  // Clamped as the last write time is. False on failure.
+  bool SetCreationTime(const FileTime& time);
 
   // Flushes the file, renames it over the target and flushes the folder.
   // False (target untouched, temporary file removed) when anything failed.

@@ -163,7 +163,7 @@ TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
   os::ProcessResult removal = RunProgram({install + "Uninstall.exe", "/Q"});
   ASSERT_EQ(removal.end.exitCode, 0) << removal.output << removal.errors;
   EXPECT_TRUE(GoneWithin(install + "Uninstall.exe", 20));
-  EXPECT_TRUE(GoneWithin(install.substr(0, 1) + ":\\~~uninst.bat", 5));  // in the drive's root
+  EXPECT_TRUE(GoneWithin(os::SystemFolderPath(os::SystemFolder::Temp) + "~~uninst.bat", 5));
   EXPECT_FALSE(fs::exists(os::Utf8Path(install + "Velvadeck.exe")));
   EXPECT_FALSE(fs::exists(os::Utf8Path(desktopLink)));
   EXPECT_FALSE(fs::exists(os::Utf8Path(menuLink)));

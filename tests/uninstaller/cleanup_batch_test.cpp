@@ -1,48 +1,71 @@
-// The text of "~~uninst.bat": its place on the uninstaller's drive, its lines,
-// and names with spaces, "%", "&" and non-ASCII letters written so that cmd
-// reads them back as they are.
+// "~~uninst.bat": its place in the temporary folder, its lines (plain ASCII,
+// no path in them), and the paths handed over in its environment exactly as
+// they are, spaces, "%", "&", "!" and non-ASCII letters included.
 #include "uninstaller/cleanup_batch.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace velva::uninstaller;
 
 namespace {
 
-TEST(CleanupBatch, LiesInTheRootOfTheUninstallersDrive) {
-  EXPECT_EQ(CleanupBatchPath("D:\\Games\\Velva\\Uninstall.exe"), "D:\\~~uninst.bat");
-  EXPECT_EQ(CleanupBatchPath("c:\\u.exe"), "c:\\~~uninst.bat");
-  for (const char* path : {"", "\\\\server\\share\\Uninstall.exe", "/opt/velva/uninstall", "1:\\u.exe"})
-    EXPECT_EQ(CleanupBatchPath(path), "") << path;
+std::map<std::string, std::string> AsMap(const std::vector<velva::os::EnvironmentChange>& changes) {
+  std::map<std::string, std::string> variables;
+  for (const auto& change : changes) variables[change.name] = change.value.value_or("<removed>");
+  return variables;
 }
 
-TEST(CleanupBatch, WaitsDeletesRemovesTheFolderAndItself) {
-  const std::string text = CleanupBatchText("C:\\Program Files\\Velva & Co 100%\\Uninstall.exe",
-                                            "C:\\Program Files\\Velva & Co 100%\\", "C:\\~~uninst.bat");
+TEST(CleanupBatch, LiesInTheTemporaryFolder) {
+  EXPECT_EQ(CleanupBatchPath("C:\\Users\\J\xC3\xBCrgen\\AppData\\Local\\Temp\\"),
+            "C:\\Users\\J\xC3\xBCrgen\\AppData\\Local\\Temp\\~~uninst.bat");
+  EXPECT_EQ(CleanupBatchPath(""), "");
+}
+
+TEST(CleanupBatch, WaitsDeletesRemovesTheFolderAndItselfInPlainAscii) {
+  const std::string text = CleanupBatchText(true);
   EXPECT_EQ(text,
-            "@chcp 65001 >nul\r\n"
-            "cd \\\r\n"
+            "@echo off\r\n"
+            "setlocal EnableExtensions DisableDelayedExpansion\r\n"
             ":DeleteFile\r\n"
-            "del \"C:\\Program Files\\Velva & Co 100%%\\Uninstall.exe\"\r\n"
-            "if exist \"C:\\Program Files\\Velva & Co 100%%\\Uninstall.exe\" goto DeleteFile\r\n"
-            "rd \"C:\\Program Files\\Velva & Co 100%%\"\r\n"
-            "del C:\\~~uninst.bat\r\n"
+            "del \"%VelvaUninstallProgram%\" >nul 2>&1\r\n"
+            "if exist \"%VelvaUninstallProgram%\" goto DeleteFile\r\n"
+            "rd \"%VelvaUninstallFolder%\" >nul 2>&1\r\n"
+            "del \"%VelvaUninstallBatch%\" >nul 2>&1\r\n"
             "exit\r\n");
+  EXPECT_EQ(CleanupBatchText(false).find("rd "), std::string::npos) << "no folder to remove";
+  for (bool folder : {true, false}) {
+    const std::string lines = CleanupBatchText(folder);
+    EXPECT_TRUE(std::all_of(lines.begin(), lines.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  }
 }
 
-TEST(CleanupBatch, NonAsciiNamesStayUtf8AndAnEmptyFolderIsNotRemoved) {
-  const std::string text = CleanupBatchText("C:\\Spiele\\K\xC3\xA4rtchen\\Uninstall.exe", "", "C:\\~~uninst.bat");
-  EXPECT_NE(text.find("del \"C:\\Spiele\\K\xC3\xA4rtchen\\Uninstall.exe\"\r\n"), std::string::npos) << text;
-  EXPECT_EQ(text.find("rd "), std::string::npos) << text;
-  EXPECT_EQ(text.rfind("@chcp 65001", 0), 0u) << "the code page comes before the first name";
+TEST(CleanupBatch, PathsTravelInTheEnvironmentAsTheyAre) {
+  const std::string folder = "C:\\Spiele\\K\xC3\xA4rtchen & Co 100%!\\";
+  const auto variables = AsMap(CleanupBatchEnvironment(folder + "Uninstall.exe", folder, "C:\\Temp\\~~uninst.bat"));
+  EXPECT_EQ(variables, (std::map<std::string, std::string>{
+                           {"VelvaUninstallProgram", folder + "Uninstall.exe"},
+                           {"VelvaUninstallFolder", "C:\\Spiele\\K\xC3\xA4rtchen & Co 100%!"},
+                           {"VelvaUninstallBatch", "C:\\Temp\\~~uninst.bat"}}));
+  EXPECT_EQ(AsMap(CleanupBatchEnvironment("C:\\a\\u.exe", "", "C:\\T\\b.bat")).count("VelvaUninstallFolder"), 0u);
 }
 
-TEST(CleanupBatch, NamesNoBatchLineCanHoldGiveNoText) {
-  EXPECT_EQ(CleanupBatchText("C:\\a\"b\\u.exe", "C:\\a\"b\\", "C:\\~~uninst.bat"), "");
-  EXPECT_EQ(CleanupBatchText("C:\\a\r\nexit\\u.exe", "C:\\a\\", "C:\\~~uninst.bat"), "");
-  EXPECT_EQ(CleanupBatchText("C:\\a\\u.exe", "C:\\a\nb\\", "C:\\~~uninst.bat"), "");
-  EXPECT_EQ(CleanupBatchText("", "C:\\a\\", "C:\\~~uninst.bat"), "");
-  EXPECT_EQ(CleanupBatchText("C:\\a\\u.exe", "C:\\a\\", ""), "");
+TEST(CleanupBatch, NamesNoCommandLineCanHoldGiveNoEnvironment) {
+  const struct {
+    const char* program;
+    const char* folder;
+    const char* batch;
+  } cases[] = {
+      {"C:\\a\"b\\u.exe", "C:\\a\"b\\", "C:\\T\\~~uninst.bat"},
+      {"C:\\a\r\nexit\\u.exe", "C:\\a\\", "C:\\T\\~~uninst.bat"},
+      {"C:\\a\\u.exe", "C:\\a\nb\\", "C:\\T\\~~uninst.bat"},
+      {"", "C:\\a\\", "C:\\T\\~~uninst.bat"},
+      {"C:\\a\\u.exe", "C:\\a\\", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(CleanupBatchEnvironment(c.program, c.folder, c.batch).empty()) << c.program << " | " << c.folder;
 }
 
 }  // namespace

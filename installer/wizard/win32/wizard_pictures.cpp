@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/os/windows/wide_text.h"
+#include "platform/gfx/picture_file.h"
 #include "setup_common/assets/setup_icons.h"
 
 namespace velva::installer {
@@ -46,6 +46,22 @@ HICON IconFromPixels(const gfx::Pixel* pixels, int w, int h) {
   return made;
 }
 
+// A bitmap of RGBA pixels laid on the page's white, as the picture is shown.
+HBITMAP BitmapOnWhite(const gfx::Pixel* pixels, int w, int h) {
+  BITMAPINFO info = TopDownInfo(w, h);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  auto* out = static_cast<uint32_t*>(bits);
+  for (int i = 0; i < w * h; ++i) {
+    const gfx::Pixel p = pixels[i];
+    const uint32_t a = gfx::Alpha(p);
+    auto onWhite = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+    out[i] = onWhite(gfx::Red(p)) << 16 | onWhite(gfx::Green(p)) << 8 | onWhite(gfx::Blue(p));
+  }
+  return bitmap;
+}
+
 HICON BuiltInIcon() {
   const auto png = setup::InstallerIcon32Png();
   gfx::Image* image = gfx::DecodePng(png.data(), png.size());
@@ -59,14 +75,18 @@ HICON BuiltInIcon() {
 
 HBITMAP LoadSidePicture(const std::string& path) {
   if (path.empty()) return nullptr;
-  return HBITMAP(LoadImageW(nullptr, os::Wide(path).c_str(), IMAGE_BITMAP, 0, 0,
-                            LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  gfx::Image* image = gfx::ReadPictureFile(path, kIconSide);
+  HBITMAP bitmap = image ? BitmapOnWhite(gfx::ImagePixels(image), gfx::ImageWidth(image), gfx::ImageHeight(image))
+                         : nullptr;
+  gfx::FreeImage(image);
+  return bitmap;
 }
 
 HICON LoadHeaderIcon(const std::string& path) {
-  HICON icon = path.empty() ? nullptr
-                            : HICON(LoadImageW(nullptr, os::Wide(path).c_str(), IMAGE_ICON, kIconSide, kIconSide,
-                                               LR_LOADFROMFILE));
+  gfx::Image* image = path.empty() ? nullptr : gfx::ReadPictureFile(path, kIconSide);
+  HICON icon = image ? IconFromPixels(gfx::ImagePixels(image), gfx::ImageWidth(image), gfx::ImageHeight(image))
+                     : nullptr;
+  gfx::FreeImage(image);
   return icon ? icon : BuiltInIcon();
 }
 

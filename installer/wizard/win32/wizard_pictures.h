@@ -1,6 +1,7 @@
 // The wizard's two pictures on Windows: the side picture of the welcome and
-// last pages (a BMP file) and the header icon ("header.ico", else the
-// installer's built-in icon). A file the system cannot read gives no picture.
+// last pages and the header icon ("header.ico", else the installer's built-in
+// icon), each a BMP, icon, PNG, JPEG or GIF file recognised by its content
+// (platform/gfx/picture_file.h). A file nothing reads gives no picture.
 #pragma once
 
 #include <windows.h>

@@ -132,6 +132,9 @@ bool FileReplacement::SetLastWriteTime(const FileTime& time) {
   return false;
 }
 
+// Linux keeps a file's birth time but offers no call to set it.
+bool FileReplacement::SetCreationTime(const FileTime&) { return file_ >= 0; }
+
 bool FileReplacement::Commit(Flush flush) {
   if (file_ < 0) return false;
   bool ok = !failed_ && (flush == Flush::Later || fsync(int(file_)) == 0);

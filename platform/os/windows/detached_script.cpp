@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/os/windows/child_environment.h"
 #include "platform/os/windows/wide_text.h"
 
 namespace velva::os {
@@ -27,7 +28,7 @@ std::wstring FolderOf(const std::wstring& path) {
 
 }  // namespace
 
-bool StartDetachedScript(const std::string& path) {
+bool StartDetachedScript(const std::string& path, const std::vector<EnvironmentChange>& environment) {
   const std::wstring script = Wide(path);
   if (script.empty() || script.find(L'"') != std::wstring::npos) return false;
   const std::wstring program = CommandInterpreter();
@@ -41,8 +42,9 @@ bool StartDetachedScript(const std::string& path) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
+  std::wstring block = ChildEnvironment(environment);
   const DWORD flags = CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT;
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr,
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, block.data(),
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process))
     return false;
   CloseHandle(process.hThread);

@@ -119,14 +119,30 @@ bool FileReplacement::SetPermissions(uint32_t bits) {
   return false;
 }
 
-bool FileReplacement::SetLastWriteTime(const FileTime& time) {
-  if (file_ < 0) return false;
+namespace {
+
+// The system keeps times up to 0x7FFF... ticks; 0 would mean "leave it".
+FILETIME SettableStamp(const FileTime& time) {
   uint64_t ticks = TicksFromFileTime(time);
-  // The system keeps times up to 0x7FFF... ticks; 0 would mean "leave it".
   if (ticks > 0x7FFFFFFFFFFFFFFFull) ticks = 0x7FFFFFFFFFFFFFFFull;
   if (ticks == 0) ticks = 1;
-  const FILETIME stamp{DWORD(ticks), DWORD(ticks >> 32)};
+  return FILETIME{DWORD(ticks), DWORD(ticks >> 32)};
+}
+
+}  // namespace
+
+bool FileReplacement::SetLastWriteTime(const FileTime& time) {
+  if (file_ < 0) return false;
+  const FILETIME stamp = SettableStamp(time);
   if (SetFileTime(Native(file_), nullptr, nullptr, &stamp)) return true;
+  failed_ = true;
+  return false;
+}
+
+bool FileReplacement::SetCreationTime(const FileTime& time) {
+  if (file_ < 0) return false;
+  const FILETIME stamp = SettableStamp(time);
+  if (SetFileTime(Native(file_), &stamp, nullptr, nullptr)) return true;
   failed_ = true;
   return false;
 }

@@ -5,36 +5,16 @@
 #include <FL/Fl_RGB_Image.H>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <vector>
 
-#include "platform/gfx/ico_reader.h"
+#include "platform/gfx/picture_file.h"
 #include "platform/gfx/picture_probe.h"
 
 namespace velva::ui {
 namespace {
 
 constexpr int kIconSize = 32;  // the wizard's header picture
-
-struct ImageDeleter {
-  void operator()(gfx::Image* image) const { gfx::FreeImage(image); }
-};
-using ImageHolder = std::unique_ptr<gfx::Image, ImageDeleter>;
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  // Sized from the file rather than to the limit: filling 64 MiB for a
-  // picture of a few kilobytes costs most of the installer's start-up.
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<uint64_t>(size) > kMaxPictureFileSize) return false;
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return !in.bad() && !bytes.empty();
-}
 
 // FLTK's own readers, given only complete files whose header promises a sane size.
 Fl_RGB_Image* LoadThroughFltk(const std::string& path, const gfx::PictureProbe& probe) {
@@ -64,22 +44,20 @@ Fl_RGB_Image* ToFltkImage(const gfx::Image* image) {
 }
 
 Fl_RGB_Image* LoadPictureBytes(std::span<const uint8_t> bytes) {
-  const gfx::PictureProbe probe = gfx::ProbePicture(bytes);
-  ImageHolder image;
-  if (probe.format == gfx::PictureFormat::Bmp) {
-    image.reset(gfx::DecodeBmp(bytes));
-  } else if (probe.format == gfx::PictureFormat::Icon) {
-    image.reset(gfx::DecodeIco(bytes, kIconSize));
-  }
-  if (!image && probe.format == gfx::PictureFormat::Png && gfx::ProbedSizeAllowed(probe))
-    image.reset(gfx::DecodePng(bytes.data(), bytes.size()));
-  return image ? ToFltkImage(image.get()) : nullptr;
+  gfx::Image* image = gfx::DecodePicture(bytes, kIconSize);
+  Fl_RGB_Image* result = ToFltkImage(image);
+  gfx::FreeImage(image);
+  return result;
 }
 
 Fl_RGB_Image* LoadPictureFile(const std::string& path) {
+  if (gfx::Image* image = gfx::ReadPictureFile(path, kIconSize)) {
+    Fl_RGB_Image* result = ToFltkImage(image);
+    gfx::FreeImage(image);
+    return result;
+  }
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes)) return nullptr;
-  if (Fl_RGB_Image* image = LoadPictureBytes(bytes)) return image;
+  if (!gfx::ReadPictureBytes(path, bytes)) return nullptr;
   const gfx::PictureProbe probe = gfx::ProbePicture(bytes);
   if (probe.format == gfx::PictureFormat::Jpeg || probe.format == gfx::PictureFormat::Gif)
     return LoadThroughFltk(path, probe);

@@ -1,6 +1,7 @@
-// Pictures for the installer's windows as FLTK images: Windows bitmaps and
-// icons through our own decoders, PNG through libpng, JPEG and GIF through
-// FLTK's readers, each recognised by content rather than by file name.
+// Pictures for the installer's windows as FLTK images: Windows bitmaps,
+// icons and PNG as every system reads them (platform/gfx/picture_file.h),
+// JPEG and GIF through FLTK's readers, each recognised by content rather than
+// by file name.
 #pragma once
 
 #include <cstddef>
@@ -8,18 +9,17 @@
 #include <span>
 #include <string>
 
-#include "platform/gfx/bmp_reader.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/picture_file.h"
 
 class Fl_RGB_Image;
 
 namespace velva::ui {
 
-inline constexpr size_t kMaxPictureFileSize = size_t{64} << 20;  // bytes
-
 // Reads a picture file: a file starting with "BM" as a Windows bitmap only;
 // any other file first as an icon (the entry best for 32 x 32), then as PNG,
 // JPEG or GIF. Returns a new image the caller owns (delete), or nullptr when
-// the file is missing, larger than kMaxPictureFileSize, or none of the
+// the file is missing, larger than gfx::kMaxPictureFileSize, or none of the
 // readers accepts it (the caller then shows no picture).
 Fl_RGB_Image* LoadPictureFile(const std::string& path);
 

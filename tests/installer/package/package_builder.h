@@ -17,6 +17,7 @@ struct RawEntry {
   std::string data;         // stored bytes
   int32_t size = -1;        // -1: data size
   uint64_t lastWrite = kFileTimeUnixEpoch + 1'000'000'000LL * kTicksPerSecond;  // 2001-09-09
+  uint64_t creation = 0;  // 0: the same as lastWrite
 };
 
 inline std::string Directory(const std::vector<RawEntry>& entries, uint32_t firstOffset) {
@@ -30,7 +31,7 @@ inline std::string Directory(const std::vector<RawEntry>& entries, uint32_t firs
     AppendLe32(dir, uint32_t(e.size < 0 ? int32_t(e.data.size()) : e.size));
     AppendLe32(dir, uint32_t(e.data.size()));
     AppendLe32(dir, offset);
-    AppendLe64(dir, e.lastWrite);
+    AppendLe64(dir, e.creation != 0 ? e.creation : e.lastWrite);
     AppendLe64(dir, e.lastWrite);
     offset += uint32_t(e.data.size());
   }

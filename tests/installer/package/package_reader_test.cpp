@@ -10,6 +10,7 @@
 
 #include "installer/package/block_decoder.h"
 #include "platform/os/file_info.h"
+#include "platform/os/file_replacement.h"
 #include "tests/installer/package/package_builder.h"
 #include "tools/pack/block_encoder.h"
 
@@ -70,6 +71,7 @@ TEST_F(PackageReader, ReadsPlainAndCompressedDirectoriesBehindAPrefix) {
 TEST_F(PackageReader, CreatesFoldersAndEmptyFilesWithTheirTimes) {
   RawEntry empty{"deep\\er\\zero.txt", kKindFile, ""};
   empty.lastWrite = kFileTimeUnixEpoch + 86400LL * kTicksPerSecond + 1234567;  // 1970-01-02 + 0.1234567 s
+  empty.creation = kFileTimeUnixEpoch + 3600LL * kTicksPerSecond;                // 1970-01-01 01:00
   int calls = 0;
   ASSERT_TRUE(Open(Carrier({{"folder", kKindFolder, ""}, empty, {"x.txt", kKindFile, "data"}}), [&] { ++calls; }));
   ASSERT_TRUE(Extract());
@@ -80,6 +82,11 @@ TEST_F(PackageReader, CreatesFoldersAndEmptyFilesWithTheirTimes) {
   ASSERT_TRUE(velva::os::GetFileInfo((dest_ / "deep/er/zero.txt").string(), info));
   EXPECT_EQ(info.lastWrite.seconds, 86400);
   EXPECT_EQ(info.lastWrite.nanoseconds, 123456700u);
+  // Where the file system keeps a settable creation time, the package's is taken.
+  if (velva::os::kCreationTimeSettable) {
+    ASSERT_TRUE(info.creation.has_value());
+    EXPECT_EQ(info.creation->seconds, 3600);
+  }
   ASSERT_TRUE(velva::os::GetFileInfo((dest_ / "x.txt").string(), info));
   EXPECT_EQ(info.lastWrite.seconds, 1'000'000'000);
 }

@@ -3,11 +3,14 @@
 // the preselection; the version lines with their date fallback.
 #include <gtest/gtest.h>
 
+#include "platform/os/file_replacement.h"
+
 #include <filesystem>
 #include <limits>
 
 #include "installer/wizard/file_version_text.h"
 #include "installer/wizard/start_menu_tree.h"
+#include "platform/os/file_replacement.h"
 #include "tests/setup_common/test_environment.h"
 
 using namespace velva::installer;
@@ -66,6 +69,17 @@ TEST(FileVersionLines, VersionOrDateAndNotAvailable) {
   FileVersionLines noDescription = MakeFileVersionLines("2.0||English", std::nullopt, 0, na);
   EXPECT_EQ(noDescription.description, na);
   EXPECT_EQ(noDescription.language, "English");
+}
+
+// A file is dated as its package dated it: by its creation where the system
+// sets it from the package, else by its last write (taken from the package
+// everywhere); a file system that keeps no creation time gives the last write.
+TEST(FileVersionLines, AFileIsDatedByWhatThePackageGaveIt) {
+  velva::os::FileInfo info;
+  info.lastWrite = velva::os::FileTime{1000000000, 0};
+  EXPECT_EQ(FileVersionDate(info), 1000000000);
+  info.creation = velva::os::FileTime{646704000, 0};
+  EXPECT_EQ(FileVersionDate(info), velva::os::kCreationTimeSettable ? 646704000 : 1000000000);
 }
 
 TEST(FileVersionLines, DatesOfEveryRange) {

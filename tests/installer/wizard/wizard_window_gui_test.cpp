@@ -262,6 +262,25 @@ TEST_F(WizardWindowTest, PagesInTurnThroughRealClicks) {
   EXPECT_FALSE(m.StartProgram());
 }
 
+// The side picture is recognised by its content on both systems, whatever the
+// file is called: each shows its own colour.
+TEST_F(WizardWindowTest, SidePicturesOfEveryFormatAreShown) {
+  const struct {
+    const char* file;
+    int r, g, b;
+  } cases[] = {{"picture.png", 0x00, 0xC8, 0x0C},
+               {"photo.jpg", 0xFA, 0x00, 0x00},
+               {"small.gif", 0x00, 0x00, 0xFF},
+               {"png_named.bmp", 0xFF, 0xFF, 0x00}};
+  for (const auto& c : cases) {
+    fs::copy_file(VELVA_TEST_DATA_DIR "/pictures/" + std::string(c.file), folder_ + c.file);
+    Write("setup.ini", std::string("[Info]\nTitel=Tool\n[Settings]\nProgExe=readme.txt\nBitmap=") + c.file + "\n");
+    auto window = Open();
+    EXPECT_TRUE(window->ShowsPicture(kSidePicture)) << c.file;
+    EXPECT_TRUE(ShowsColour(*window, kSidePicture, c.r, c.g, c.b)) << c.file;
+  }
+}
+
 TEST_F(WizardWindowTest, NoLicenceReadmeOrPicturesSkipsAndShowsNothing) {
   Write("setup.ini", "[Info]\nTitel=Tool\n[Settings]\nProgExe=readme.txt\nBitmap=broken.bmp\n");
   Write("broken.bmp", "BM this is not a bitmap");

@@ -10,6 +10,7 @@
 #include "installer/actions/user_tasks.h"
 #include "installer/config/installer_texts.h"
 #include "platform/os/file_changes.h"
+#include "platform/os/file_replacement.h"
 #include "platform/os/random_bytes.h"
 #include "platform/os/registry_store.h"
 #include "platform/os/shortcuts.h"
@@ -106,7 +107,9 @@ TEST(WindowsInstallLinks, LinkTasksInSubFoldersAndTheStartupFolder) {
   WindowsInstall box;
   ASSERT_TRUE(CreateStartMenuEntries(box.session, UniqueName("Velva Tasks")));
   const std::string startupName = UniqueName("Velva Start");
-  box.session.settings.userTasks = {"1|Extras\\Lies mich|readme.txt|-1||", "4|" + startupName + "|velvadeck.exe|0||-q"};
+  ASSERT_TRUE(os::ReplaceFile(box.Install("spiel.ico"), "icons"));
+  box.session.settings.userTasks = {"1|Extras\\Lies mich|readme.txt|-1||",
+                                    "4|" + startupName + "|velvadeck.exe|3|spiel.ico|-q"};
   RunUserTasks(box.session);
 
   const std::string inMenu = box.session.startMenuFolder + "Extras\\Lies mich.lnk";
@@ -117,6 +120,8 @@ TEST(WindowsInstallLinks, LinkTasksInSubFoldersAndTheStartupFolder) {
   std::optional<os::Shortcut> autostart = LinkAt(startup);
   ASSERT_TRUE(autostart) << startup;
   EXPECT_EQ(autostart->arguments, std::vector<std::string>{"-q"});
+  EXPECT_EQ(autostart->iconFile, InLink(box.Install("spiel.ico")));
+  EXPECT_EQ(autostart->iconIndex, 3) << "the task's icon number is kept";
   EXPECT_EQ(box.session.removalRecords, (std::vector<std::string>{"1|" + Native(inMenu), "4|" + Native(startup)}));
 
   box.session.journal.Undo();

@@ -67,12 +67,18 @@ TEST(WindowsFiles, FailedReplacementKeepsTheOldFileAndTimesAreSet) {
   ASSERT_TRUE(dated.Begin(FolderHandle::OpenOrCreate(tmp.path().string()), "dated"));
   ASSERT_TRUE(dated.Write("abc"));
   ASSERT_TRUE(dated.SetLastWriteTime(FileTime{1000000000, 500}));
+  ASSERT_TRUE(dated.SetCreationTime(FileTime{900000000, 700}));
   ASSERT_TRUE(dated.Commit(Flush::Later));
   FileInfo info;
   ASSERT_TRUE(GetFileInfo(In(tmp, "dated"), info));
   EXPECT_EQ(info.kind, FileKind::File);
   EXPECT_EQ(info.size, 3u);
   EXPECT_EQ(info.lastWrite, (FileTime{1000000000, 500}));
+  // The creation time set: Windows keeps it; Wine keeps none on a Linux file
+  // system and reports the last write time in its place.
+  ASSERT_TRUE(info.creation.has_value());
+  EXPECT_TRUE(*info.creation == (FileTime{900000000, 700}) || *info.creation == info.lastWrite)
+      << info.creation->seconds;
   EXPECT_TRUE(FlushFileSystemOf(tmp.path().string()));
 }
 
