@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "platform/os/folder_separator.h"
 #include "platform/os/secure_memory.h"
@@ -16,6 +17,12 @@ namespace {
 std::unique_ptr<os::PrivilegedHelper>& Helper() {
   static std::unique_ptr<os::PrivilegedHelper> helper;
   return helper;
+}
+
+// The starter that stands in for the system's elevation prompt; empty = the prompt.
+os::ElevatedStarter& ElevatedStarter() {
+  static os::ElevatedStarter starter;
+  return starter;
 }
 
 std::string WithoutFinalSeparator(std::string path) {
@@ -62,13 +69,25 @@ os::HelperStart BeginElevation(const std::string& user, std::string& password,
   return outcome;
 }
 
+void UseElevatedStarter(os::ElevatedStarter starter) { ElevatedStarter() = std::move(starter); }
+
 os::HelperLaunch DefaultHelperLaunch(const std::string& programPath) {
   os::HelperLaunch launch;
   launch.helperProgram = programPath;
   launch.helperArguments = {kElevationHelperOption};
+  launch.elevatedStart = ElevatedStarter();
   return launch;
 }
 
-int RunElevationHelper() { return os::ServePrivilegedRequests(); }
+bool IsElevationHelperCall(const std::vector<std::string>& arguments) {
+  return (arguments.size() == 1 || arguments.size() == 2) && arguments[0] == kElevationHelperOption;
+}
+
+int RunElevationHelper(const std::string& channel) { return os::ServePrivilegedRequests(channel); }
+
+int RunElevationHelper(const std::vector<std::string>& arguments) {
+  if (!IsElevationHelperCall(arguments)) return 1;
+  return RunElevationHelper(arguments.size() == 2 ? arguments[1] : std::string());
+}
 
 }  // namespace velva::setup

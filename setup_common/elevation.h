@@ -1,19 +1,22 @@
-// The rights of another account after an administrator login. A running
-// process cannot take them on itself, so the operations it may not do are
-// retried through a privileged helper: this program started again as that
-// account through "su", the password written to su's pseudo-terminal (never
-// in arguments or environment). One helper serves the whole run.
+// The administrator's rights for the operations this process may not do. A
+// running process cannot take them on itself, so they are retried through a
+// privileged helper: this program started again, on POSIX as the logged-in
+// account through "su" (the password written to su's pseudo-terminal, never
+// in arguments or environment), on Windows elevated through the system's
+// consent or credentials prompt. One helper serves the whole run.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/privileged_helper.h"
 
 namespace velva::setup {
 
 // True when the process may change machine-wide locations itself: an
-// effective user id of 0. Callers show the login only when this is false.
+// effective user id of 0, or an elevated token on Windows. Callers show the
+// login only when this is false.
 bool HasAdminRights();
 
 // All of these are false when no elevation is active.
@@ -40,14 +43,27 @@ os::HelperStart BeginElevation(const std::string& user, std::string& password,
                                os::HelperLaunch launch);
 
 // The launch of this program as the helper: `programPath` with the argument
-// kElevationHelperOption, through the system's su.
+// kElevationHelperOption, through the system's su or its elevation prompt
+// (or the starter set with UseElevatedStarter).
 os::HelperLaunch DefaultHelperLaunch(const std::string& programPath);
 
-// The option a program's command table answers with RunElevationHelper().
+// Replaces the system's elevation prompt in DefaultHelperLaunch (tests: a
+// plain start, or a declined prompt); an empty starter restores the prompt.
+void UseElevatedStarter(os::ElevatedStarter starter);
+
+// The option a program answers with RunElevationHelper(). On Windows the
+// pipe's name follows it as the one further argument.
 inline constexpr const char* kElevationHelperOption = "--elevation-helper";
 
-// The helper side: serves requests on standard input and output until they
-// end. Returns the exit code.
-int RunElevationHelper();
+// True when a program's arguments (without the program's name) ask it to be
+// the helper: the option, alone or followed by the channel's name.
+bool IsElevationHelperCall(const std::vector<std::string>& arguments);
+
+// The helper side: serves requests until they end, on standard input and
+// output (POSIX) or on the named pipe `channel` (Windows). Returns the exit
+// code.
+int RunElevationHelper(const std::string& channel = "");
+// The same for the arguments IsElevationHelperCall accepted.
+int RunElevationHelper(const std::vector<std::string>& arguments);
 
 }  // namespace velva::setup

@@ -9,6 +9,7 @@
 #include "platform/os/registry_document.h"
 #include "platform/os/safe_removal.h"
 #include "platform/os/special_folders.h"
+#include "platform/os/user_rights.h"
 #include "platform/os/utf8_path.h"
 #include "setup_common/folders.h"
 #include "setup_common/ini_file.h"
@@ -351,6 +352,10 @@ class Planner {
     for (const char* name : kUninstallValues) DeleteValue(os::RegistryRoot::LocalMachine, key, name);
     Add(StepKind::Announce).announce = "  " + key;
     DeleteKeyIfEmpty(os::RegistryRoot::LocalMachine, key);
+    // A user's own installation is listed in the user's part (Windows).
+    if (os::UninstallListRoot() != os::RegistryRoot::CurrentUser) return;
+    for (const char* name : kUninstallValues) DeleteValue(os::RegistryRoot::CurrentUser, key, name);
+    DeleteKeyIfEmpty(os::RegistryRoot::CurrentUser, key);
   }
 
  private:

@@ -6,6 +6,7 @@
 
 #include "platform/os/folder_listing.h"
 #include "platform/os/termination.h"
+#include "platform/os/user_rights.h"
 #include "setup_common/folders.h"
 #include "setup_common/registry_values.h"
 
@@ -45,7 +46,9 @@ void WriteUninstallEntry(InstallSession& session, const std::string& publisher, 
   if (os::TerminationRequested()) return;
   const SetupSettings& s = session.settings;
   std::string key = UninstallKeyName(s);
-  if (!os::RegistryRootWritable(os::RegistryRoot::LocalMachine)) return;
+  // Machine-wide with the administrator's rights, else the user's own list (Windows).
+  const os::RegistryRoot root = os::UninstallListRoot();
+  if (!os::RegistryRootWritable(root)) return;
   const std::pair<const char*, std::string> values[] = {
       {"DisplayName", s.titel + "  " + s.version},
       {"DisplayIcon", setup::PathInsideFolder(session.installFolder, s.progExe)},
@@ -56,7 +59,7 @@ void WriteUninstallEntry(InstallSession& session, const std::string& publisher, 
       {"UninstallString", UninstallerPath(session.installFolder)},
   };
   for (const auto& [name, data] : values)
-    if (WriteRegistryJournaled(session, os::RegistryRoot::LocalMachine, key, name, data) == 0) return;
+    if (WriteRegistryJournaled(session, root, key, name, data) == 0) return;
 }
 
 void WritePreviousChoices(InstallSession& session, bool desktopIcon) {

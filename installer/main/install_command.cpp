@@ -130,6 +130,8 @@ std::string HelpText(const InstallerTexts& texts, int languageNumber) {
 }
 
 int RunInstallCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // Started again as the privileged helper (with the pipe's name on Windows).
+  if (setup::IsElevationHelperCall(args)) return setup::RunElevationHelper(args);
   for (const Command& c : Commands()) {
     if (args.empty() || args[0] != c.name) continue;
     if (args.size() != c.argumentCount + 1) {

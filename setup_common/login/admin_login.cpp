@@ -8,9 +8,10 @@ namespace velva::setup {
 
 LoginAttempt SystemLoginAttempt(const os::PamService& service, const os::HelperLaunch& launch) {
   return [service, launch](const std::string& user, std::string& password) {
+    // Where the system asks itself (its elevation prompt) nothing is checked here.
     // PAM decides where it can (root, or the own account); elsewhere its
     // answer would only cost its failure delay, and su decides.
-    if (os::PasswordCheckIsFinal(user) &&
+    if (os::HelperNeedsPassword() && os::PasswordCheckIsFinal(user) &&
         os::CheckPassword(service, user, password) == os::PasswordVerdict::Refused) {
       os::SecureClear(password);
       return LoginOutcome::Refused;
@@ -26,6 +27,10 @@ LoginAttempt SystemLoginAttempt(const os::PamService& service, const os::HelperL
 
 bool RunAdminLogin(const LoginTexts& texts, const LoginAttempt& attempt,
                    std::function<void(const std::string&, const std::string&)> showError) {
+  if (!os::HelperNeedsPassword()) {  // the system's own prompt instead of our window
+    std::string none;
+    return attempt("", none) == LoginOutcome::Accepted;
+  }
   if (!ui::DisplayAvailable()) return false;
   if (!showError) {
     showError = [](const std::string& title, const std::string& text) {

@@ -2,6 +2,8 @@
 // (user name, password, Login) and what a login attempt does here: PAM where
 // it can decide, then the privileged helper through su (elevation.h). The
 // password is cleared from the field and from every copy after each attempt.
+// Where the system asks for the rights itself (Windows' elevation prompt)
+// the window is not shown: the login is the helper's elevated start.
 #pragma once
 
 #include <functional>
@@ -66,7 +68,9 @@ class LoginWindow {
 };
 
 // Shows the login window when a display is there; true after a successful
-// login. `showError` defaults to a message box with the error icon.
+// login. Where no password is asked for (os::HelperNeedsPassword false) it
+// makes one attempt without an account instead: the system's prompt; true
+// when the helper runs, false when the prompt was declined or failed. `showError` defaults to a message box with the error icon.
 bool RunAdminLogin(const LoginTexts& texts, const LoginAttempt& attempt,
                    std::function<void(const std::string&, const std::string&)> showError = {});
 

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "platform/os/file_replacement.h"
-#include "platform/os/safe_removal.h"
+#include "platform/os/helper_protocol.h"
 #include "platform/os/secure_memory.h"
 
 namespace velva::os {
@@ -25,9 +25,6 @@ namespace {
 // Printed by the helper once its terminal is raw: from then on every byte is
 // protocol. The control characters keep it apart from anything su prints.
 constexpr std::string_view kReadyToken = "\x02velva-helper-ready\x03";
-constexpr char kOpFolder = 'F', kOpWrite = 'W', kOpQuit = 'Q';
-constexpr char kOpRemoveFile = 'r', kOpRemoveEmptyFolder = 'd', kOpRemoveTree = 't';
-constexpr char kYes = 'Y', kNo = 'N';
 constexpr size_t kMaxChatter = 4096;  // su's output kept while waiting
 
 int64_t NowMs() {
@@ -65,22 +62,6 @@ bool ReadAll(int fd, void* data, size_t size) {
     size -= size_t(n);
   }
   return true;
-}
-
-bool WriteLength(int fd, size_t length) {
-  unsigned char bytes[4];
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(length >> (8 * i));
-  return WriteAll(fd, bytes, 4);
-}
-
-bool ReadArgument(int fd, std::string& out) {
-  unsigned char bytes[4];
-  if (!ReadAll(fd, bytes, 4)) return false;
-  size_t length = 0;
-  for (int i = 3; i >= 0; --i) length = (length << 8) | bytes[i];
-  if (length > kMaxHelperArgument) return false;
-  out.resize(length);
-  return ReadAll(fd, out.data(), length);
 }
 
 int OpenTerminal(std::string& slaveName) {
@@ -187,7 +168,9 @@ bool SplitPath(const std::string& path, std::string& folder, std::string& leaf) 
   return leaf != "." && leaf != "..";
 }
 
-bool MakeFolders(const std::string& folder) {
+}  // namespace
+
+bool HelperMakeFolders(const std::string& folder) {
   if (folder.empty() || folder[0] != '/') return false;
   std::string prefix;
   size_t pos = 1;
@@ -209,7 +192,7 @@ bool MakeFolders(const std::string& folder) {
 // Replaces the regular file at path (or makes it) through the one file
 // replacement; what stands there and is no regular file is refused. A
 // replaced file keeps its permission bits, a new program file gets rwxr-xr-x.
-bool ReplaceAsHelper(const std::string& path, std::string_view data) {
+bool HelperReplaceFile(const std::string& path, std::string_view data) {
   std::string folder, leaf;
   if (path.empty() || path[0] != '/' || !SplitPath(path, folder, leaf)) return false;
   struct stat st{};
@@ -224,6 +207,8 @@ bool ReplaceAsHelper(const std::string& path, std::string_view data) {
   return file.Write(data) && file.Commit();
 }
 
+namespace {
+
 bool SetRaw(int fd) {
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) return false;
@@ -232,6 +217,8 @@ bool SetRaw(int fd) {
 }
 
 }  // namespace
+
+bool HelperNeedsPassword() { return true; }
 
 std::unique_ptr<PrivilegedHelper> PrivilegedHelper::Start(const HelperLaunch& launch,
                                                           std::string_view password,
@@ -259,79 +246,27 @@ std::unique_ptr<PrivilegedHelper> PrivilegedHelper::Start(const HelperLaunch& la
   return std::unique_ptr<PrivilegedHelper>(new PrivilegedHelper(master, pid));
 }
 
-PrivilegedHelper::~PrivilegedHelper() { Stop(); }
-
-bool PrivilegedHelper::Request(char op, std::string_view first, std::string_view second) {
-  if (master_ < 0 || first.size() > kMaxHelperArgument || second.size() > kMaxHelperArgument)
-    return false;
-  char answer = kNo;
-  bool sent = WriteAll(master_, &op, 1) && WriteLength(master_, first.size()) &&
-              WriteAll(master_, first.data(), first.size()) &&
-              WriteLength(master_, second.size()) &&
-              WriteAll(master_, second.data(), second.size());
-  if (!sent || !ReadAll(master_, &answer, 1)) {
-    Stop();  // the helper is gone or out of step
-    return false;
-  }
-  return answer == kYes;
+bool PrivilegedHelper::Send(const void* data, size_t size) {
+  return channel_ >= 0 && WriteAll(int(channel_), data, size);
 }
 
-bool PrivilegedHelper::EnsureFolder(const std::string& folder) {
-  return Request(kOpFolder, folder, "");
+bool PrivilegedHelper::Receive(void* data, size_t size) {
+  return channel_ >= 0 && ReadAll(int(channel_), data, size);
 }
 
-bool PrivilegedHelper::WriteFile(const std::string& path, std::string_view data) {
-  return Request(kOpWrite, path, data);
+void PrivilegedHelper::Close() {
+  if (channel_ < 0) return;
+  close(int(channel_));
+  channel_ = -1;
+  EndChild(int(process_));
+  process_ = -1;
 }
 
-bool PrivilegedHelper::Remove(HelperRemoval kind, const std::string& folder, const std::string& relative) {
-  const char op = kind == HelperRemoval::File          ? kOpRemoveFile
-                  : kind == HelperRemoval::EmptyFolder ? kOpRemoveEmptyFolder
-                                                       : kOpRemoveTree;
-  return Request(op, folder, relative);
-}
-
-void PrivilegedHelper::Stop() {
-  if (master_ < 0) return;
-  char op = kOpQuit;
-  WriteAll(master_, &op, 1);
-  WriteLength(master_, 0);
-  WriteLength(master_, 0);
-  close(master_);
-  master_ = -1;
-  EndChild(pid_);
-  pid_ = -1;
-}
-
-namespace {
-
-// One removal request on the helper's side; true when the item is gone.
-bool ServeRemoval(char op, const std::string& folder, const std::string& relative) {
-  RemovalOutcome outcome = RemovalOutcome::Refused;
-  if (op == kOpRemoveFile) outcome = RemoveFileInside(folder, relative);
-  if (op == kOpRemoveEmptyFolder) outcome = RemoveEmptyFolderInside(folder, relative);
-  if (op == kOpRemoveTree) outcome = RemoveTreeInside(folder, relative);
-  return outcome == RemovalOutcome::Removed || outcome == RemovalOutcome::Missing;
-}
-
-}  // namespace
-
-int ServePrivilegedRequests() {
-  if (!SetRaw(0)) return 1;
+int ServePrivilegedRequests(const std::string& channel) {
+  if (!channel.empty() || !SetRaw(0)) return 1;
   if (!WriteAll(1, kReadyToken.data(), kReadyToken.size())) return 1;
-  std::string first, second;
-  for (;;) {
-    char op = 0;
-    if (!ReadAll(0, &op, 1)) return 0;
-    if (!ReadArgument(0, first) || !ReadArgument(0, second)) return 1;
-    if (op == kOpQuit) return 0;
-    bool ok = false;
-    if (op == kOpFolder) ok = MakeFolders(first);
-    if (op == kOpWrite) ok = ReplaceAsHelper(first, second);
-    if (op == kOpRemoveFile || op == kOpRemoveEmptyFolder || op == kOpRemoveTree) ok = ServeRemoval(op, first, second);
-    char answer = ok ? kYes : kNo;
-    if (!WriteAll(1, &answer, 1)) return 1;
-  }
+  return ServeHelperRequests({[](void* d, size_t n) { return ReadAll(0, d, n); },
+                              [](const void* d, size_t n) { return WriteAll(1, d, n); }});
 }
 
 }  // namespace velva::os

@@ -4,6 +4,8 @@
 
 namespace velva::os {
 
-bool EffectiveUserIsRoot() { return geteuid() == 0; }
+bool ProcessIsAdministrator() { return geteuid() == 0; }
+
+RegistryRoot UninstallListRoot() { return RegistryRoot::LocalMachine; }
 
 }  // namespace velva::os

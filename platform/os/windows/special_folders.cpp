@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "platform/os/user_rights.h"
 #include "platform/os/windows/wide_text.h"
 
 namespace velva::os {
@@ -54,14 +55,32 @@ const std::pair<int, const KNOWNFOLDERID*> kShellFolders[] = {
     {39, &FOLDERID_Pictures},        {43, &FOLDERID_ProgramFilesCommon},
 };
 
+// A user's own programs folder (%LOCALAPPDATA%\Programs), also where the
+// system does not name it.
+std::string UserPrograms(const KNOWNFOLDERID& id, const char* below) {
+  std::string folder = KnownFolder(id);
+  if (folder.empty()) {
+    folder = KnownFolder(FOLDERID_LocalAppData);
+    if (folder.empty()) return "";
+    folder = WithSeparator(folder) + below;
+  }
+  return WithSeparator(folder);
+}
+
 }  // namespace
 
 std::string HomeDir() { return KnownFolder(FOLDERID_Profile); }
 
 std::string SystemFolderPath(SystemFolder which) {
   switch (which) {
-    case SystemFolder::ProgramFiles: return WithSeparator(KnownFolder(FOLDERID_ProgramFiles));
-    case SystemFolder::CommonFiles: return WithSeparator(KnownFolder(FOLDERID_ProgramFilesCommon));
+    // Not elevated, a program goes into the user's own programs folder,
+    // which needs no administrator; elevated, into the machine's.
+    case SystemFolder::ProgramFiles:
+      return EffectiveUserIsRoot() ? WithSeparator(KnownFolder(FOLDERID_ProgramFiles))
+                                   : UserPrograms(FOLDERID_UserProgramFiles, "Programs");
+    case SystemFolder::CommonFiles:
+      return EffectiveUserIsRoot() ? WithSeparator(KnownFolder(FOLDERID_ProgramFilesCommon))
+                                   : UserPrograms(FOLDERID_UserProgramFilesCommon, "Programs\\Common");
     case SystemFolder::Temp:
       return WithSeparator(Filled([](wchar_t* b, UINT n) { return UINT(GetTempPathW(n, b)); }));
     case SystemFolder::Windows:
@@ -75,6 +94,9 @@ std::string SystemFolderPath(SystemFolder which) {
 }
 
 std::string ShellFolderPath(int code) {
+  // The programs folders follow the same rule as SystemFolder's.
+  if (code == 38) return SystemFolderPath(SystemFolder::ProgramFiles);
+  if (code == 43) return SystemFolderPath(SystemFolder::CommonFiles);
   for (const auto& [number, id] : kShellFolders)
     if (number == code) return WithSeparator(KnownFolder(*id));
   return "";

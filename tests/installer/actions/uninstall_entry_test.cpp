@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "installer/actions/uninstall_entry.h"
+#include "platform/os/special_folders.h"
+#include "platform/os/user_rights.h"
+#include "setup_common/folders.h"
 #include "tests/installer/actions/sandbox.h"
 
 using namespace velva;
@@ -60,6 +63,42 @@ TEST(WritePreviousChoices, OnlyWithAGuid) {
   EXPECT_EQ(user("InstallDir"), box.session.installFolder);
   EXPECT_EQ(user("StartMenu"), "Tools\\Foo");
   EXPECT_EQ(user("DesktopIcon"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// Without root a default installation is the user's own: ~/.local/opt, and
+// no uninstall entry (the one list is the machine's). With root, the
+// machine's folder and list. (Windows: windows/user_installation_test.cpp.)
+class UnelevatedInstallation : public ::testing::Test {
+ protected:
+  void TearDown() override { os::OverrideAdministratorAnswer(std::nullopt); }
+};
+
+TEST_F(UnelevatedInstallation, GoesToTheUsersOwnProgramsFolderWithoutAnEntry) {
+  Sandbox box;
+  os::OverrideAdministratorAnswer(false);
+  const std::string programs = os::SystemFolderPath(os::SystemFolder::ProgramFiles);
+  EXPECT_EQ(setup::SpecialFolder(-6), programs);
+  EXPECT_EQ(programs, os::HomeDir() + "/.local/opt/");
+  EXPECT_EQ(os::UninstallListRoot(), os::RegistryRoot::LocalMachine);
+
+  box.session.settings.guid = "{VELVA-USER-ENTRY}";
+  fs::create_directories(box.session.installFolder);
+  const std::string key = std::string(kKey) + "{VELVA-USER-ENTRY}";
+  WriteUninstallEntry(box.session, "Maker", "");
+  EXPECT_FALSE(os::RegistryGetString(os::RegistryRoot::CurrentUser, key, "UninstallString").has_value());
+  os::OverrideAdministratorAnswer(std::nullopt);
+  EXPECT_EQ(Machine(key, "UninstallString"), "<missing>");
+}
+
+TEST_F(UnelevatedInstallation, AsRootTheMachineWideDefaultsStay) {
+  Sandbox box;
+  os::OverrideAdministratorAnswer(true);
+  EXPECT_EQ(os::UninstallListRoot(), os::RegistryRoot::LocalMachine);
+  EXPECT_EQ(os::SystemFolderPath(os::SystemFolder::ProgramFiles).find(os::HomeDir()), std::string::npos);
 }
 
 }  // namespace
