@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/app_fonts.h"
+#include "platform/os/console_output.h"
 #include "platform/os/folder_separator.h"
 #include "platform/os/process.h"
 #include "platform/os/program_path.h"
@@ -41,6 +42,7 @@ int RunWindow(uninstaller::UninstallerSession& session, uninstaller::WindowPromp
 }  // namespace
 
 int main(int argc, char** argv) {
+  velva::os::ConnectToParentConsole();  // /Q and the errors write to the starter's console
   velva::os::RunChildFunctionIfAsked(argc, argv);  // started again to run a script
   std::vector<std::string> args(argv + 1, argv + argc);
   // Started again through su after an administrator login: serve its requests.

@@ -9,6 +9,7 @@
 #include "game/shell/shell.h"
 #include "platform/gfx/app_fonts.h"
 #include "platform/gfx/screen.h"
+#include "platform/os/console_output.h"
 #include "platform/os/program_path.h"
 
 namespace velva::game {
@@ -52,6 +53,7 @@ int RunWindowed(const DriverOptions& options) {
 }  // namespace velva::game
 
 int main(int argc, char** argv) {
+  velva::os::ConnectToParentConsole();  // --headless and the reports write to the starter's console
   using namespace velva::game;
   const DriverOptions options = ParseCommandLine(argc, argv);
   InstallCrashGuard(options.headless, argv[0]);

@@ -34,6 +34,11 @@ HWND MakeWindow(const wchar_t* className, WNDPROC procedure, const std::string& 
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     wc.lpszClassName = className;
+    // The program's icon (resource 1; none in a program without one), which
+    // the task bar and Alt+Tab show for the window.
+    wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+    wc.hIconSm = HICON(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                  GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     RegisterClassExW(&wc);
   }
   RECT frame{0, 0, width, height};

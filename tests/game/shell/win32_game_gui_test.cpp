@@ -132,6 +132,9 @@ class Win32Game : public ::testing::Test {
 
 TEST_F(Win32Game, MenuMouseAndKeysPlayAndTheEndSavesThePreferences) {
   EXPECT_EQ(TitleOf(window_), L"Velvadeck 0.15. : FreeCell");
+  // The program's icon in both sizes: title bar, Alt+Tab and task bar.
+  EXPECT_NE(GetClassLongPtrW(window_, GCLP_HICON), 0);
+  EXPECT_NE(GetClassLongPtrW(window_, GCLP_HICONSM), 0);
 
   // "Pyramid 13" and then "FreeCell" again, each by its item in "Spiele".
   const MenuItem pyramid = ItemOf(window_, 1, 1), freecell = ItemOf(window_, 1, 0);
