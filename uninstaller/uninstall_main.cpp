@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
   velva::os::ConnectToParentConsole();  // /Q and the errors write to the starter's console
   velva::os::RunChildFunctionIfAsked(argc, argv);  // started again to run a script
   std::vector<std::string> args(argv + 1, argv + argc);
-  // Started again through su after an administrator login: serve its requests.
-  if (args.size() == 1 && args[0] == velva::setup::kElevationHelperOption) return velva::setup::RunElevationHelper();
+  // Started again as the privileged helper (through su, or elevated with the pipe's name on Windows).
+  if (velva::setup::IsElevationHelperCall(args)) return velva::setup::RunElevationHelper(args);
   const bool quiet = args.size() == 1 && (args[0] == "/Q" || args[0] == "/q");
   if (!args.empty() && !quiet) {
     std::cerr << "usage: uninstall [/Q]\n"
