@@ -9,6 +9,7 @@
 #include "platform/gfx/app_fonts.h"
 #include "platform/os/console_output.h"
 #include "platform/os/folder_separator.h"
+#include "platform/os/library_search.h"
 #include "platform/os/process.h"
 #include "platform/os/program_path.h"
 #include "platform/ui/display.h"
@@ -42,6 +43,7 @@ int RunWindow(uninstaller::UninstallerSession& session, uninstaller::WindowPromp
 }  // namespace
 
 int main(int argc, char** argv) {
+  velva::os::RestrictLibrarySearchToSystem();  // before any library is loaded by name
   velva::os::ConnectToParentConsole();  // /Q and the errors write to the starter's console
   velva::os::RunChildFunctionIfAsked(argc, argv);  // started again to run a script
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -10,6 +10,7 @@
 #include "platform/gfx/app_fonts.h"
 #include "platform/gfx/screen.h"
 #include "platform/os/console_output.h"
+#include "platform/os/library_search.h"
 #include "platform/os/program_path.h"
 
 namespace velva::game {
@@ -53,6 +54,7 @@ int RunWindowed(const DriverOptions& options) {
 }  // namespace velva::game
 
 int main(int argc, char** argv) {
+  velva::os::RestrictLibrarySearchToSystem();  // before any library is loaded by name
   velva::os::ConnectToParentConsole();  // --headless and the reports write to the starter's console
   using namespace velva::game;
   const DriverOptions options = ParseCommandLine(argc, argv);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/os/windows/system_library.h"
+
 namespace velva::game {
 
 namespace {
@@ -18,9 +20,18 @@ std::chrono::microseconds PeriodAt(int rate) {
   return std::chrono::microseconds(1000000 / std::clamp(rate, 1, MAX_RATE));
 }
 
+// The compositor's library is none the system knows by name: taken from its
+// folder. Without it the desktop counts as not composed.
 bool Composed() {
+  static const auto composition = os::SystemProcedure<decltype(&DwmIsCompositionEnabled)>(
+      L"dwmapi.dll", "DwmIsCompositionEnabled");
   BOOL on = FALSE;
-  return SUCCEEDED(DwmIsCompositionEnabled(&on)) && on;
+  return composition && SUCCEEDED(composition(&on)) && on;
+}
+
+HRESULT FlushComposition() {
+  static const auto flush = os::SystemProcedure<decltype(&DwmFlush)>(L"dwmapi.dll", "DwmFlush");
+  return flush ? flush() : E_NOTIMPL;
 }
 
 HANDLE CreateFrameTimer() {
@@ -67,7 +78,7 @@ void FramePacer::WaitForNextFrame() {
 void FramePacer::WaitForComposition() {
   const auto slack = period_ / 4;
   do {
-    if (FAILED(DwmFlush())) {
+    if (FAILED(FlushComposition())) {
       WaitOnTimer();
       return;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/os/windows/system_library.h"
 #include "platform/os/windows/wide_text.h"
 #include "platform/ui/win32/window_kit.h"
 
@@ -130,7 +131,7 @@ std::string DocumentAsRtf(const RichDocument& doc) {
 }
 
 HWND MakeTextViewer(HWND parent, int x, int y, int w, int h, int id) {
-  static HMODULE library = LoadLibraryW(L"msftedit.dll");
+  static HMODULE library = os::SystemLibrary(L"msftedit.dll");
   if (!library) return nullptr;
   HWND viewer = ui::MakeControl(parent, MSFTEDIT_CLASS, "",
                                 WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,

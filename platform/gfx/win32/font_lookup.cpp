@@ -8,6 +8,7 @@
 
 #include "platform/gfx/font_families.h"
 #include "platform/gfx/win32/font_tables.h"
+#include "platform/os/windows/system_library.h"
 
 namespace velva::gfx {
 namespace {
@@ -108,11 +109,14 @@ FoundFace AnyFace() {
 
 }  // namespace
 
+// DirectWrite is no library the system knows by name: taken from its folder.
 IDWriteFactory* DWriteFactory() {
   static IDWriteFactory* factory = [] {
     IDWriteFactory* created = nullptr;
-    DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
-                        reinterpret_cast<IUnknown**>(&created));
+    const auto create =
+        os::SystemProcedure<decltype(&DWriteCreateFactory)>(L"dwrite.dll", "DWriteCreateFactory");
+    if (create)
+      create(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory), reinterpret_cast<IUnknown**>(&created));
     return created;
   }();
   return factory;

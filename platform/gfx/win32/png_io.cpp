@@ -26,14 +26,16 @@ ComPtr<IWICBitmapSource> PngFrame(IWICImagingFactory* factory, const void* data,
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
-  ComPtr<IWICBitmapSource> rgba;
+  ComPtr<IWICFormatConverter> rgba;
   if (size > 0xFFFFFFFFu || FAILED(factory->CreateStream(&stream)) ||
       FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)),
                                           DWORD(size))) ||
       FAILED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, &decoder)) ||
       FAILED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand)) ||
       FAILED(decoder->GetFrame(0, &frame)) ||
-      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppRGBA, frame.Get(), &rgba)))
+      FAILED(factory->CreateFormatConverter(&rgba)) ||
+      FAILED(rgba->Initialize(frame.Get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone,
+                              nullptr, 0.0, WICBitmapPaletteTypeCustom)))
     return nullptr;
   return rgba;
 }

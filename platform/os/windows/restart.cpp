@@ -2,6 +2,7 @@
 
 #include "platform/os/windows/windows_api.h"
 
+#include "platform/os/windows/system_library.h"
 #include "platform/os/windows/wide_text.h"
 
 namespace velva::os {
@@ -41,10 +42,7 @@ bool RequestSystemRestart(std::string& why) {
 // The shell's restart dialog is exported by number only (59).
 std::optional<bool> PromptSystemRestart(const std::string& reason) {
   using RestartDialogFunction = int(WINAPI*)(HWND, PCWSTR, DWORD);
-  HMODULE shell = LoadLibraryW(L"shell32.dll");
-  auto dialog = shell == nullptr ? nullptr
-                                 : reinterpret_cast<RestartDialogFunction>(
-                                       reinterpret_cast<void*>(GetProcAddress(shell, MAKEINTRESOURCEA(59))));
+  const auto dialog = SystemProcedure<RestartDialogFunction>(L"shell32.dll", MAKEINTRESOURCEA(59));
   if (dialog == nullptr) return std::nullopt;
   // The reason ends in a space: the dialog puts its question right behind it.
   const std::wstring text = Wide(reason) + L" ";
