@@ -60,15 +60,15 @@ os::FolderHandle DestinationFolder::OpenFolder(const std::string& relative) cons
 }
 
 bool WriteFileAtomically(const os::FolderHandle& folder, const std::string& leaf, const uint8_t* data,
-                         size_t size, uint64_t creationTicks, uint64_t lastWriteTicks) {
+                         size_t size, uint64_t creationTicks, uint64_t lastWriteTicks,
+                         os::Flush flush) {
   // The destination holds files of others: the temporary name must meet none.
   os::FileReplacement file;
   if (!file.Begin(folder, leaf, AccessFor(data, size), os::TemporaryName::Unique)) return false;
   bool ok = size == 0 || file.Write(data, size);
   ok = file.SetLastWriteTime(os::FileTimeFromTicks(lastWriteTicks)) && ok;
   ok = file.SetCreationTime(os::FileTimeFromTicks(creationTicks)) && ok;
-  // The extraction flushes the whole destination once at its end.
-  return ok && file.Commit(os::Flush::Later);
+  return ok && file.Commit(flush);
 }
 
 }  // namespace velva::installer

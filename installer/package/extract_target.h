@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/os/file_replacement.h"
 #include "platform/os/folder_handle.h"
 
 namespace velva::installer {
@@ -39,11 +40,11 @@ class DestinationFolder {
 // taken, a time the file system cannot hold is clamped by it; where the file
 // system keeps no settable creation time, as on Linux, only the last write
 // time) and renames it over leaf, which replaces a link rather than
-// following it. Programs and
-// scripts (ELF or "#!" start) become executable. False (and no file left
-// behind) on failure. The file reaches the disk with the next
-// os::FlushFileSystemOf of its folder.
+// following it; `flush` says when it reaches the disk (Later: with the next
+// os::FlushFileSystemOf of its folder). Programs and scripts (ELF or "#!"
+// start) become executable. False (and no file left behind) on failure.
 bool WriteFileAtomically(const os::FolderHandle& folder, const std::string& leaf, const uint8_t* data,
-                         size_t size, uint64_t creationTicks, uint64_t lastWriteTicks);
+                         size_t size, uint64_t creationTicks, uint64_t lastWriteTicks,
+                         os::Flush flush = os::Flush::Later);
 
 }  // namespace velva::installer

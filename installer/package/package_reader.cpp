@@ -81,7 +81,11 @@ bool PutFile(const PackageEntry& e, const os::FolderHandle& folder, const std::s
              size_t size) {
   std::string path = g_destination + NativePath(e.name);
   if (g_state.fileWriting && !g_state.fileWriting(path)) return false;
-  auto put = [&] { return folder.IsOpen() && WriteFileAtomically(folder, leaf, data, size, e.creationTime, e.lastWriteTime); };
+  // The destination is flushed once at the end, or never when it lasts only this run.
+  const os::Flush flush = g_state.flushWhenDone ? os::Flush::Later : os::Flush::Never;
+  auto put = [&] {
+    return folder.IsOpen() && WriteFileAtomically(folder, leaf, data, size, e.creationTime, e.lastWriteTime, flush);
+  };
   if (put()) return g_unflushed = true;
   if (g_state.writeAfterFailure) return g_state.writeAfterFailure(path, data, size);
   return g_state.retryAfterLogin && g_state.retryAfterLogin() && put();

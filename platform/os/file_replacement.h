@@ -45,7 +45,11 @@ enum class TemporaryName {
   Unique,
 };
 
-enum class Flush { Now, Later };
+// When a committed file reaches the disk: Now (before Commit returns), Later
+// (with one FlushFileSystemOf after a batch), or Never (a file of no use
+// after a power cut, such as the setup's own temporary folder: nothing is
+// flushed for it).
+enum class Flush { Now, Later, Never };
 
 // One replacement per object: Begin, Write as often as needed, then Commit
 // (or Abandon, or let the object go).

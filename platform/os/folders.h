@@ -13,7 +13,9 @@ namespace velva::os {
 bool CreateFolders(const std::string& path);
 
 // Creates one new folder that only the user can enter (rwx for the owner
-// alone); its parent must exist. False when something already exists at
+// alone; on Windows an access list of the user and the system, or of the
+// administrators and the system when the process is elevated); its parent
+// must exist. False when something already exists at
 // `path` or the folder cannot be made.
 bool CreatePrivateFolder(const std::string& path);
 

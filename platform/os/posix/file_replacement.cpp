@@ -137,7 +137,7 @@ bool FileReplacement::SetCreationTime(const FileTime&) { return file_ >= 0; }
 
 bool FileReplacement::Commit(Flush flush) {
   if (file_ < 0) return false;
-  bool ok = !failed_ && (flush == Flush::Later || fsync(int(file_)) == 0);
+  bool ok = !failed_ && (flush != Flush::Now || fsync(int(file_)) == 0);
   ok = close(int(file_)) == 0 && ok;
   file_ = -1;
   if (ok) ok = renameat(int(folder_), temporary_.c_str(), int(folder_), name_.c_str()) == 0;

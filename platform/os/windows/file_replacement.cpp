@@ -148,15 +148,17 @@ bool FileReplacement::SetCreationTime(const FileTime& time) {
 }
 
 // The system flushes a whole volume only for administrators, so every file
-// is flushed by itself and its rename written through, Flush::Later or not.
-bool FileReplacement::Commit(Flush) {
+// that must last is flushed by itself and its rename written through,
+// Flush::Later or not.
+bool FileReplacement::Commit(Flush flush) {
   if (file_ < 0) return false;
-  bool ok = !failed_ && FlushFileBuffers(Native(file_));
+  const bool lasting = flush != Flush::Never;
+  bool ok = !failed_ && (!lasting || FlushFileBuffers(Native(file_)));
   ok = CloseHandle(Native(file_)) && ok;
   file_ = -1;
   const std::wstring from = PathInside(folder_, temporary_);
   const std::wstring to = PathInside(folder_, name_);
-  if (ok) ok = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (ok) ok = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | (lasting ? MOVEFILE_WRITE_THROUGH : 0));
   if (!ok) DeleteFileW(from.c_str());
   temporary_.clear();
   return ok;

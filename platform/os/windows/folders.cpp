@@ -2,8 +2,12 @@
 
 #include "platform/os/windows/windows_api.h"
 
+#include <sddl.h>
+
 #include <vector>
 
+#include "platform/os/user_rights.h"
+#include "platform/os/windows/own_account.h"
 #include "platform/os/windows/wide_text.h"
 
 namespace velva::os {
@@ -89,8 +93,19 @@ bool CreateFolders(const std::string& path) {
 
 // A new folder below the user's own folders inherits an access list that
 // admits only the user, the system and administrators.
+// Only this user (and the system) may enter; an elevated process's folder is
+// the administrators' alone, so the same user's unelevated programs cannot
+// change what an elevated run takes from it (hook programs, scripts).
 bool CreatePrivateFolder(const std::string& path) {
-  return !path.empty() && CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
+  const std::wstring access = PrivateAccessList(ProcessIsAdministrator());
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (path.empty() || access.empty() ||
+      !ConvertStringSecurityDescriptorToSecurityDescriptorW(access.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    return false;
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  const bool made = CreateDirectoryW(Wide(path).c_str(), &attributes) != 0;
+  LocalFree(descriptor);
+  return made;
 }
 
 bool RemoveFolderTree(const std::string& path) {

@@ -17,6 +17,7 @@
 #include "platform/os/helper_protocol.h"
 #include "platform/os/random_bytes.h"
 #include "platform/os/windows/command_line.h"
+#include "platform/os/windows/own_account.h"
 #include "platform/os/windows/owned_handle.h"
 #include "platform/os/windows/wide_text.h"
 
@@ -39,26 +40,10 @@ std::string NewPipeName() {
   return name;
 }
 
-// This process's user as an SDDL account string ("S-1-5-21-...").
-std::wstring OwnUserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return L"";
-  OwnedHandle owned(token);
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::string buffer(size, '\0');
-  if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return L"";
-  LPWSTR text = nullptr;
-  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) return L"";
-  std::wstring sid = text;
-  LocalFree(text);
-  return sid;
-}
-
 // The pipe, open to this user (elevated or not) and the Administrators
 // group only, no inherited entries; one instance, no remote clients.
 OwnedHandle CreateHelperPipe(const std::string& name) {
-  const std::wstring user = OwnUserSid();
+  const std::wstring user = OwnUserSidText();
   if (user.empty()) return {};
   const std::wstring sddl = L"D:P(A;;GA;;;" + user + L")(A;;GA;;;BA)";
   PSECURITY_DESCRIPTOR descriptor = nullptr;

@@ -5,6 +5,9 @@
 
 #include "platform/os/windows/windows_api.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -16,6 +19,8 @@
 #include "platform/os/folder_listing.h"
 #include "platform/os/folders.h"
 #include "platform/os/input_file.h"
+#include "platform/os/user_rights.h"
+#include "platform/os/windows/own_account.h"
 #include "platform/os/windows/wide_text.h"
 #include "tests/support/temp_folder.h"
 
@@ -80,6 +85,45 @@ TEST(WindowsFiles, FailedReplacementKeepsTheOldFileAndTimesAreSet) {
   EXPECT_TRUE(*info.creation == (FileTime{900000000, 700}) || *info.creation == info.lastWrite)
       << info.creation->seconds;
   EXPECT_TRUE(FlushFileSystemOf(tmp.path().string()));
+}
+
+// The folder's access list as the system keeps it, in SDDL ("" when unreadable).
+std::string AccessListOf(const std::string& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL list = nullptr;
+  if (GetNamedSecurityInfoW(Wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
+                            nullptr, &descriptor) != ERROR_SUCCESS)
+    return "";
+  LPWSTR text = nullptr;
+  std::string sddl;
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                           &text, nullptr)) {
+    sddl = Utf8(text);
+    LocalFree(text);
+  }
+  LocalFree(descriptor);
+  return sddl;
+}
+
+// A private folder keeps no inherited entry: the system and this user (or,
+// elevated, the administrators) alone, for everything made inside it too.
+// Windows keeps the list it was given; Wine keeps none on a Linux file system
+// and reports one made from the folder's mode, so the exact list is checked
+// where it is made, and the folder only for entries of anyone else.
+TEST(WindowsFiles, PrivateFoldersAdmitTheirOwnerAndTheSystemAlone) {
+  const std::string user = Utf8(OwnUserSidText());
+  ASSERT_EQ(user.rfind("S-1-", 0), 0u) << user;
+  EXPECT_EQ(Utf8(PrivateAccessList(true)), "D:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)");
+  EXPECT_EQ(Utf8(PrivateAccessList(false)), "D:P(A;OICI;FA;;;" + user + ")(A;OICI;FA;;;SY)");
+
+  TempFolder tmp;
+  const std::string folder = In(tmp, "privat \xC3\xA4");
+  ASSERT_TRUE(CreatePrivateFolder(folder));
+  EXPECT_FALSE(CreatePrivateFolder(folder)) << "it exists already";
+  const std::string sddl = AccessListOf(folder);
+  ASSERT_FALSE(sddl.empty());
+  for (const char* anyone : {";WD)", ";BU)", ";AU)", ";IU)"})
+    EXPECT_EQ(sddl.find(anyone), std::string::npos) << sddl;
 }
 
 TEST(WindowsFiles, TreeRemovalTakesReadOnlyItemsAndLeavesJunctionTargets) {
