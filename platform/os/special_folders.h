@@ -28,7 +28,8 @@ std::string SystemFolderPath(SystemFolder which);
 
 // The folder for a shell folder number (0 desktop, 2 start-menu programs,
 // 5 documents, 7 startup, 20 fonts, 23 all users' programs, 26 application
-// data, ...). "" for numbers that have no equivalent here.
+// data, ...); on Windows also any other number the system knows. "" for
+// numbers that have no equivalent here.
 std::string ShellFolderPath(int code);
 
 }  // namespace velva::os

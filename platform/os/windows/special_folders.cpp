@@ -67,6 +67,15 @@ std::string UserPrograms(const KNOWNFOLDERID& id, const char* below) {
   return WithSeparator(folder);
 }
 
+// Any other shell folder number the system knows (the numbers below 256; the
+// flags above them are not the configuration's to give).
+std::string SystemShellFolder(int code) {
+  if (code < 0 || code > 0xFF) return "";
+  wchar_t path[MAX_PATH + 1] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, code, nullptr, SHGFP_TYPE_CURRENT, path))) return "";
+  return WithSeparator(Utf8(path));
+}
+
 }  // namespace
 
 std::string HomeDir() { return KnownFolder(FOLDERID_Profile); }
@@ -99,7 +108,7 @@ std::string ShellFolderPath(int code) {
   if (code == 43) return SystemFolderPath(SystemFolder::CommonFiles);
   for (const auto& [number, id] : kShellFolders)
     if (number == code) return WithSeparator(KnownFolder(*id));
-  return "";
+  return SystemShellFolder(code);
 }
 
 }  // namespace velva::os

@@ -28,8 +28,12 @@ TEST(WindowsSystem, KnownFoldersExistAndEndInASeparator) {
     EXPECT_TRUE(IsFolder(folder)) << folder;
   }
   for (int code : {0, 2, 5, 26, 35}) EXPECT_TRUE(EndsInSeparator(ShellFolderPath(code))) << code;
-  EXPECT_EQ(ShellFolderPath(-1), "");
-  EXPECT_EQ(ShellFolderPath(999), "");
+  // Numbers outside the setup's own table come from the system: 36 the
+  // Windows folder, 37 the system folder, 40 the user's profile.
+  EXPECT_EQ(ShellFolderPath(36), SystemFolderPath(SystemFolder::Windows));
+  EXPECT_EQ(ShellFolderPath(37), SystemFolderPath(SystemFolder::System));
+  EXPECT_EQ(ShellFolderPath(40), HomeDir() + "\\");
+  for (int code : {-1, 999, 0x8000 | 5, 0xFE}) EXPECT_EQ(ShellFolderPath(code), "") << code;
   EXPECT_TRUE(IsFolder(HomeDir()));
 }
 
