@@ -14,7 +14,10 @@ namespace {
 
 constexpr int kIconSide = 32;
 
-BITMAPINFO TopDownInfo(int w, int h) {
+// A 32-bit top-down bitmap of the pixels, each turned into the system's
+// B, G, R, A word by `word`; null when the system makes none.
+template <class Word>
+HBITMAP BitmapOf(const gfx::Pixel* pixels, int w, int h, Word word) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = w;
@@ -22,22 +25,21 @@ BITMAPINFO TopDownInfo(int w, int h) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  return info;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  auto* out = static_cast<uint32_t*>(bits);
+  for (int i = 0; i < w * h; ++i) out[i] = word(pixels[i]);
+  return bitmap;
 }
 
-// An icon from RGBA pixels (alpha kept): a 32-bit colour bitmap, top row
-// first, and an empty mask.
+// An icon from RGBA pixels (alpha kept) and an empty mask.
 HICON IconFromPixels(const gfx::Pixel* pixels, int w, int h) {
-  BITMAPINFO info = TopDownInfo(w, h);
-  void* bits = nullptr;
-  HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP colour = BitmapOf(pixels, w, h, [](gfx::Pixel p) {
+    return uint32_t(gfx::Alpha(p)) << 24 | uint32_t(gfx::Red(p)) << 16 | uint32_t(gfx::Green(p)) << 8 |
+           uint32_t(gfx::Blue(p));
+  });
   if (!colour) return nullptr;
-  auto* out = static_cast<uint32_t*>(bits);
-  for (int i = 0; i < w * h; ++i) {
-    const gfx::Pixel p = pixels[i];
-    out[i] = uint32_t(gfx::Alpha(p)) << 24 | uint32_t(gfx::Red(p)) << 16 | uint32_t(gfx::Green(p)) << 8 |
-             uint32_t(gfx::Blue(p));
-  }
   HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
   ICONINFO icon{TRUE, 0, 0, mask, colour};
   HICON made = CreateIconIndirect(&icon);
@@ -48,18 +50,11 @@ HICON IconFromPixels(const gfx::Pixel* pixels, int w, int h) {
 
 // A bitmap of RGBA pixels laid on the page's white, as the picture is shown.
 HBITMAP BitmapOnWhite(const gfx::Pixel* pixels, int w, int h) {
-  BITMAPINFO info = TopDownInfo(w, h);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return nullptr;
-  auto* out = static_cast<uint32_t*>(bits);
-  for (int i = 0; i < w * h; ++i) {
-    const gfx::Pixel p = pixels[i];
-    const uint32_t a = gfx::Alpha(p);
-    auto onWhite = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-    out[i] = onWhite(gfx::Red(p)) << 16 | onWhite(gfx::Green(p)) << 8 | onWhite(gfx::Blue(p));
-  }
-  return bitmap;
+  return BitmapOf(pixels, w, h, [](gfx::Pixel p) {
+    const uint32_t a = uint32_t(gfx::Alpha(p));
+    auto onWhite = [a](int c) { return (uint32_t(c) * a + 255 * (255 - a) + 127) / 255; };
+    return onWhite(gfx::Red(p)) << 16 | onWhite(gfx::Green(p)) << 8 | onWhite(gfx::Blue(p));
+  });
 }
 
 HICON BuiltInIcon() {
