@@ -24,6 +24,7 @@
 #include "platform/os/process.h"
 #include "platform/os/utf8_path.h"
 #include "platform/os/special_folders.h"
+#include "uninstaller/cleanup_batch.h"
 
 namespace fs = std::filesystem;
 namespace os = velva::os;
@@ -98,6 +99,22 @@ bool GoneWithin(const std::string& file, int seconds) {
   return false;
 }
 
+// True once no clean-up batch of the uninstaller is left in the temporary
+// folder (the batch deletes itself, then its folder; under Wine, which keeps
+// a running batch file open, the empty folder stays).
+bool NoCleanupBatchWithin(int seconds) {
+  const fs::path temp = os::Utf8Path(os::SystemFolderPath(os::SystemFolder::Temp));
+  for (int i = 0; i < seconds * 10; ++i) {
+    bool any = false;
+    for (const auto& entry : fs::directory_iterator(temp))
+      any = any || (entry.path().filename().string().rfind(velva::uninstaller::kCleanupFolderPrefix, 0) == 0 &&
+                    fs::exists(entry.path() / velva::uninstaller::kCleanupBatchName));
+    if (!any) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 // The setup unpacks its own package and reports the configuration it found.
 TEST(WindowsSetupProgram, ExtractsItsPackageAndShowsTheConfiguration) {
   const std::string folder = WindowsPath(fs::temp_directory_path().string()) + "\\velvadeck-setup-folder";
@@ -163,7 +180,7 @@ TEST(WindowsSetupCycle, SilentInstallShortcutsEntryGameMoveAndQuietRemoval) {
   os::ProcessResult removal = RunProgram({install + "Uninstall.exe", "/Q"});
   ASSERT_EQ(removal.end.exitCode, 0) << removal.output << removal.errors;
   EXPECT_TRUE(GoneWithin(install + "Uninstall.exe", 20));
-  EXPECT_TRUE(GoneWithin(os::SystemFolderPath(os::SystemFolder::Temp) + "~~uninst.bat", 5));
+  EXPECT_TRUE(NoCleanupBatchWithin(5)) << "the batch file in the temporary folder";
   EXPECT_FALSE(fs::exists(os::Utf8Path(install + "Velvadeck.exe")));
   EXPECT_FALSE(fs::exists(os::Utf8Path(desktopLink)));
   EXPECT_FALSE(fs::exists(os::Utf8Path(menuLink)));

@@ -39,14 +39,17 @@ bool GoneSoon(const std::vector<std::string>& paths) {
   return false;
 }
 
+// The program gets a temporary folder of the test's own, so what its batch
+// leaves there (nothing, when all goes well) is this run's alone.
 TEST(SelfRemoval, TheBatchFileDeletesTheEndedProgramItsFolderAndItself) {
   const std::string temp = os::SystemFolderPath(os::SystemFolder::Temp);
-  const std::string batch = velva::uninstaller::CleanupBatchPath(temp);
-  ASSERT_EQ(batch, temp + "~~uninst.bat");
   for (const char* name : {"Velva & Co", "Kartenspiele \xC3\x84 \xC3\xBC!^ (x86)"}) {
     const std::string folder = temp + name + "\\";
-    os::RemoveFolderTree(folder);
-    ASSERT_TRUE(os::CreateFolders(folder)) << folder;
+    const std::string ownTemp = temp + "velva-self-removal-temp\\";
+    for (const std::string* made : {&folder, &ownTemp}) {
+      os::RemoveFolderTree(*made);
+      ASSERT_TRUE(os::CreateFolders(*made)) << *made;
+    }
     const std::string program = folder + "Uninstall.exe";
     std::error_code error;
     fs::copy_file(os::Utf8Path(SELF_REMOVAL_PROGRAM), os::Utf8Path(program), error);
@@ -54,14 +57,27 @@ TEST(SelfRemoval, TheBatchFileDeletesTheEndedProgramItsFolderAndItself) {
 
     os::ProcessCommand command;
     command.arguments = {program};
+    command.environment = {{"TMP", ownTemp}, {"TEMP", ownTemp}};
     const os::ProcessResult run = os::RunProcess(command, 30000);
     ASSERT_TRUE(run.started) << run.startError;
     EXPECT_TRUE(run.end.exited);
     EXPECT_EQ(run.end.exitCode, 0) << "the batch file was not started for " << name;
 
-    EXPECT_TRUE(GoneSoon({program, folder, batch}))
-        << name << ": program " << Exists(program) << ", folder " << Exists(folder) << ", batch " << Exists(batch);
+    EXPECT_TRUE(GoneSoon({program, folder})) << name << ": program " << Exists(program) << ", folder " << Exists(folder);
+    // The batch deletes itself and then its folder. Wine's command
+    // interpreter keeps the running batch file open, so there the folder
+    // stays behind, empty; Windows' closes it between lines.
+    std::vector<std::string> left;
+    for (int tries = 0; tries < 50; ++tries) {
+      left.clear();
+      for (const auto& entry : fs::recursive_directory_iterator(os::Utf8Path(ownTemp)))
+        if (!entry.is_directory()) left.push_back(entry.path().string());
+      if (left.empty()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(left.empty()) << "the batch is gone: " << (left.empty() ? "" : left[0]);
     os::RemoveFolderTree(folder);
+    os::RemoveFolderTree(ownTemp);
   }
 }
 
