@@ -52,7 +52,7 @@ std::string CleanupBatchText(bool removeFolder) {
   std::string text = Line("@echo off");
   text += Line("setlocal EnableExtensions DisableDelayedExpansion");
   // Out of the batch's folder, which goes at the end.
-  text += Line("cd /d \"%SystemRoot%\"");
+  text += Line("cd /D \"%SystemRoot%\"");
   text += Line(":DeleteFile");
   text += Line("del " + program + " >nul 2>&1");
   text += Line("if exist " + program + " goto DeleteFile");

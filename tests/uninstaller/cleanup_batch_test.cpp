@@ -23,7 +23,7 @@ TEST(CleanupBatch, WaitsDeletesRemovesTheFoldersAndItselfInPlainAscii) {
   EXPECT_EQ(text,
             "@echo off\r\n"
             "setlocal EnableExtensions DisableDelayedExpansion\r\n"
-            "cd /d \"%SystemRoot%\"\r\n"
+            "cd /D \"%SystemRoot%\"\r\n"
             ":DeleteFile\r\n"
             "del \"%VelvaUninstallProgram%\" >nul 2>&1\r\n"
             "if exist \"%VelvaUninstallProgram%\" goto DeleteFile\r\n"
