@@ -7,7 +7,7 @@
 
 #include "game/crash/crash_report.h"
 #include "game/crash/win32/crash_dialog_ids.h"
-#include "game/crash/win32/wide_text.h"
+#include "platform/os/windows/wide_text.h"
 
 namespace velva::game {
 namespace {
@@ -61,7 +61,7 @@ class ErrorDialog {
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    window_ = CreateWindowExW(kExStyle, kCrashDialogClass, WideFromUtf8(kDialogTitle).c_str(),
+    window_ = CreateWindowExW(kExStyle, kCrashDialogClass, os::Wide(kDialogTitle).c_str(),
                               kStyle, x, y, width, height, owner, nullptr,
                               GetModuleHandleW(nullptr), this);
     return window_ != nullptr;
@@ -85,9 +85,9 @@ class ErrorDialog {
     HICON errorSign = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_ERROR));
     if (sign != nullptr) SendMessageW(sign, STM_SETICON, reinterpret_cast<WPARAM>(errorSign), 0);
     AddControl(L"STATIC",
-               WideFromUtf8("An Error occured while running '" + content_.programName + "'"),
+               os::Wide("An Error occured while running '" + content_.programName + "'"),
                SS_LEFT | SS_NOPREFIX, 0, {60, 10, 280, 32}, kCrashMessageId);
-    AddControl(L"EDIT", WideFromUtf8(TextBoxContent(content_.report)),
+    AddControl(L"EDIT", os::Wide(TextBoxContent(content_.report)),
                WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
                    ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                WS_EX_CLIENTEDGE, {10, 50, 380, 170}, kCrashReportId);

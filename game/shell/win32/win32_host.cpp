@@ -12,7 +12,7 @@
 
 #include "game/crash/crash_guard.h"
 #include "game/shell/win32/frame_pacer.h"
-#include "game/shell/win32/wide_text.h"
+#include "platform/os/windows/wide_text.h"
 #include "game/shell/win32/win32_menu.h"
 #include "game/shell/window_scale.h"
 
@@ -142,7 +142,7 @@ bool Win32Host::OpenWindow(int32_t width, int32_t height, const std::string& tit
   if (!RegisterWindowClass()) return false;
   frameWidth_ = width, frameHeight_ = height;
   scale_ = OpeningScale(width, height);
-  window_ = CreateWindowExW(0, WINDOW_CLASS, Widen(title).c_str(), WINDOW_STYLE, CW_USEDEFAULT,
+  window_ = CreateWindowExW(0, WINDOW_CLASS, os::Wide(title).c_str(), WINDOW_STYLE, CW_USEDEFAULT,
                             CW_USEDEFAULT, Scaled(width, scale_), Scaled(height, scale_), nullptr,
                             nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) return false;
@@ -406,12 +406,12 @@ void Win32Host::WaitForInput(int32_t maxMs) {
 }
 
 void Win32Host::SetTitle(const std::string& title) {
-  if (window_) SetWindowTextW(window_, Widen(title).c_str());
+  if (window_) SetWindowTextW(window_, os::Wide(title).c_str());
 }
 
 void Win32Host::ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) {
   const UINT style = MB_OK | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION);
-  MessageBoxW(window_, Widen(text).c_str(), Widen(title).c_str(), style);
+  MessageBoxW(window_, os::Wide(text).c_str(), os::Wide(title).c_str(), style);
 }
 
 int64_t Win32Host::ClockMs() {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/shell/win32/wide_text.h"
+#include "platform/os/windows/wide_text.h"
 
 namespace velva::game {
 
@@ -24,7 +24,7 @@ ACCEL AcceleratorOf(HostKey key, int32_t id) {
 
 std::wstring WithoutMnemonics(const std::string& text) {
   std::wstring out;
-  for (wchar_t c : Widen(text)) {
+  for (wchar_t c : os::Wide(text)) {
     if (c == L'&') out += L'&';
     out += c;
   }
@@ -47,7 +47,7 @@ std::string ShortcutName(HostKey key) {
 
 std::wstring MenuItemText(const MenuItem& item) {
   std::wstring text = WithoutMnemonics(item.label);
-  if (item.shortcut != HostKey::None) text += L"\t" + Widen(ShortcutName(item.shortcut));
+  if (item.shortcut != HostKey::None) text += L"\t" + os::Wide(ShortcutName(item.shortcut));
   return text;
 }
 

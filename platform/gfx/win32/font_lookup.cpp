@@ -61,7 +61,7 @@ std::string FileOf(IDWriteFontFace* face) {
   std::wstring path(length + 1, L'\0');
   if (FAILED(local->GetFilePathFromKey(key, keySize, path.data(), length + 1))) return "";
   path.resize(length);
-  return Narrow(path);
+  return os::Utf8(path);
 }
 
 FoundFace SystemFace(const std::wstring& family, bool bold, bool italic) {
@@ -86,8 +86,8 @@ FoundFace SystemFace(const std::wstring& family, bool bold, bool italic) {
 
 FoundFace MatchExactly(const std::string& family, bool bold, bool italic) {
   if (const AppFace* app = BestAppFace(family, bold, italic))
-    return {app->face, Narrow(app->path)};
-  return SystemFace(Widen(family), bold, italic);
+    return {app->face, os::Utf8(app->path)};
+  return SystemFace(os::Wide(family), bold, italic);
 }
 
 FoundFace FirstFound(const std::vector<FamilyCandidate>& list, bool bold, bool italic) {

@@ -49,11 +49,11 @@ std::string NameText(const Table& name, uint32_t offset, uint32_t length, uint16
   if (platform == 1) {
     std::wstring text;
     for (uint32_t i = 0; i < length; ++i) text += wchar_t(name.U16(offset + i) >> 8);
-    return Narrow(text);
+    return os::Utf8(text);
   }
   std::wstring text;
   for (uint32_t i = 0; i + 1 < length; i += 2) text += wchar_t(name.U16(offset + i));
-  return Narrow(text);
+  return os::Utf8(text);
 }
 
 std::vector<std::string> FamilyNames(IDWriteFontFace* face) {

@@ -145,7 +145,7 @@ bool WritePng(const std::string& path, const Pixel* pixels, int width, int heigh
   std::vector<BYTE> png;
   if (!EncodePng(factory.Get(), bytes, width, height, withAlpha, png)) return false;
   MarkSrgb(png);
-  return WriteWholeFile(Widen(path), png);
+  return WriteWholeFile(os::Wide(path), png);
 }
 
 }  // namespace velva::gfx

@@ -1,5 +1,6 @@
 // Internal to platform/gfx on Windows: text is UTF-8 inside and UTF-16 at each
-// system call; COM objects held by a smart pointer, COM started per use.
+// system call (platform/os/windows/wide_text.h); COM objects held by a smart
+// pointer, COM started per use.
 // Include it before the other headers: it takes back the names <windows.h>
 // defines as macros that the renderer uses itself (RGB, OPAQUE, TRANSPARENT).
 #pragma once
@@ -15,12 +16,11 @@
 
 #include <string>
 
+#include "platform/os/windows/wide_text.h"
+
 namespace velva::gfx {
 
 using Microsoft::WRL::ComPtr;
-
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& utf16);
 
 // COM for the calling thread while the object lives; a thread that already
 // runs COM (in any apartment) keeps it as it is.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/shell/menu.h"
-#include "game/shell/win32/wide_text.h"
+#include "platform/os/windows/wide_text.h"
 #include "game/shell/window_scale.h"
 
 using namespace velva::game;
@@ -140,7 +140,7 @@ TEST_F(Win32HostTest, WindowHasTitleMenuBarAndStatusBar) {
   HWND window = host.Window();
   wchar_t title[128] = {};
   GetWindowTextW(window, title, 128);
-  EXPECT_EQ(Narrow(title), TITLE);
+  EXPECT_EQ(velva::os::Utf8(title), TITLE);
   host.SetTitle("Velvadeck 0.15. : \xc3\x9c" "bung");  // UTF-8 in, UTF-16 at the window
   GetWindowTextW(window, title, 128);
   EXPECT_STREQ(title, L"Velvadeck 0.15. : \u00dc" L"bung");
@@ -161,7 +161,7 @@ TEST_F(Win32HostTest, WindowHasTitleMenuBarAndStatusBar) {
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 5);
   for (const Item& item : items) {
     HMENU popup = GetSubMenu(bar, item.menu);
-    EXPECT_EQ(GetMenuItemID(popup, item.position), item.id) << Narrow(item.text);
+    EXPECT_EQ(GetMenuItemID(popup, item.position), item.id) << velva::os::Utf8(item.text);
     EXPECT_EQ(MenuText(popup, UINT(item.position)), item.text);
   }
 
